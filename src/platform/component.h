@@ -1,0 +1,47 @@
+#pragma once
+// A component lives on a scene object. Platform parts (renderer, collider, widgets, ...) and the
+// game's behaviours are both components.
+
+#include <string>
+
+#include "platform/object.h"
+
+namespace bh {
+
+class SceneObject;
+struct ClassInfo;
+
+class Component : public Tracked {
+public:
+    ~Component() override = default;
+
+    SceneObject* Owner() const { return owner_; }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the scene: the state in which hooks run.
+    bool IsActiveAndEnabled() const { return live_; }
+
+    // The registered class of this component (nullptr for an unregistered one).
+    const ClassInfo* Class() const;
+    const std::string& ClassName() const;
+
+protected:
+    // Platform-internal notifications; behaviours use the hooks of Behaviour instead.
+    virtual void OnFirstActivation() {}  // the object is active in the scene for the first time
+    virtual void OnLive() {}             // became enabled and active in the scene
+    virtual void OnUnlive() {}           // stopped being so
+    virtual void OnObjectDeactivated() {}  // the object stopped being active in the scene
+    virtual void OnDestroying() {}       // before the component is freed
+
+private:
+    friend class SceneObject;
+    void Refresh();  // re-evaluates live_ and sends the notifications
+
+    SceneObject* owner_ = nullptr;
+    mutable const ClassInfo* class_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+    bool activated_ = false;
+};
+
+}  // namespace bh

@@ -1,0 +1,35 @@
+#pragma once
+// The debug log: info, warning and error lines to standard error, kept in memory so the
+// driver can check what was written.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bh {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    std::uint64_t seq = 0;  // position in the whole run, for the driver's `mark` windows
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+
+    // Lines kept for the driver (the newest ones; old lines are dropped past a cap).
+    static const std::vector<LogLine>& Lines();
+    static std::uint64_t NextSeq();
+    static void SetEcho(bool echo);  // standard error output; on by default
+    static void Clear();
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace bh

@@ -1,0 +1,371 @@
+#include "platform/persistent_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace bh {
+
+namespace fs = std::filesystem;
+
+// Why an open attempt failed: SQLite's primary result code tells damage apart from other faults.
+struct PersistentStore::Failure {
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+namespace {
+
+constexpr const char* kFileName = "babyhouse.db";
+// Long enough to ride out a checkpoint by another connection, short enough not to hang a frame
+// for ever if something holds the file.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateSql =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kSelectAllSql = "SELECT key, value FROM prefs";
+
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ColumnString(sqlite3_stmt* stmt, int column) {
+    const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, column));
+    int bytes = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, std::size_t(bytes)) : std::string();
+}
+
+// Runs one statement and collects the first column of every row; returns SQLite's result code.
+int QueryRows(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rows) rows->push_back(ColumnString(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SetCheckpointOnClose(sqlite3* db, bool enabled) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, nullptr);
+}
+
+bool BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    // The key outlives the step, so SQLite need not copy it.
+    return sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC) == SQLITE_OK;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// A free name for the damaged file and its companions: <file>.corrupt-<seconds>[-<n>].
+fs::path FreeAsideName(const fs::path& file) {
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    std::string base = file.string() + ".corrupt-" + std::to_string(seconds);
+    std::string name = base;
+    for (int n = 2; Exists(name) || Exists(name + "-wal") || Exists(name + "-shm"); ++n) {
+        name = base + "-" + std::to_string(n);
+    }
+    return name;
+}
+
+bool CreateDataDir(const fs::path& dir, std::string* error) {
+    if (dir.empty()) {
+        *error = "no data directory given";
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        *error = "cannot create data directory " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(dir, ec)) {
+        *error = "data directory " + dir.string() + " is not a directory";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PersistentStore::PersistentStore() = default;
+
+PersistentStore::~PersistentStore() {
+    Close();
+}
+
+PersistentStore& PersistentStore::Main() {
+    static PersistentStore store;
+    return store;
+}
+
+bool PersistentStore::Open(const std::string& dataDir, std::string* error) {
+    Close();
+    path_ = (fs::path(dataDir) / kFileName).string();
+    std::string reason;
+    if (!CreateDataDir(dataDir, &reason) || !OpenOrStartFresh(&reason)) {
+        if (error)
+            *error = reason;
+        else
+            Log::Error("Persistent store: " + reason);
+        return false;
+    }
+    Log::Info("Persistent store opened " + path_ + " (" + std::to_string(cache_.size()) + " keys)");
+    return true;
+}
+
+bool PersistentStore::OpenOrStartFresh(std::string* reason) {
+    Failure failure;
+    if (!OpenFile(&failure) && IsDamage(failure.code)) {
+        std::string movedTo;
+        if (!MoveAside(&movedTo, reason)) {
+            *reason = "cannot open " + path_ + ": damaged (" + failure.message + ") and " + *reason;
+            return false;
+        }
+        Log::Error(std::string("Persistent store ") + kFileName + " was damaged (" +
+                   failure.message + "); moved aside to " + movedTo + " and started a fresh store");
+        failure = Failure{};
+        OpenFile(&failure);
+    }
+    if (!IsOpen()) *reason = "cannot open " + path_ + ": " + failure.message;
+    return IsOpen();
+}
+
+// One attempt at the file: on failure every handle is released and the cache left empty.
+bool PersistentStore::OpenFile(Failure* failure) {
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // Until the file has passed its checks nothing may write to it, and closing must not fold
+        // a log into it or delete the log: a damaged store is moved aside exactly as found.
+        SetCheckpointOnClose(db_, false);
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            failure->code = SQLITE_READONLY;
+            failure->message = "the database file is read-only";
+        } else if (QuickCheck(failure) && Configure(failure) && PrepareStatements(failure) &&
+                   LoadCache(failure)) {
+            SetCheckpointOnClose(db_, true);
+            return true;
+        }
+    } else {
+        failure->code = rc;
+        failure->message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    CloseHandles();
+    cache_.clear();
+    return false;
+}
+
+bool PersistentStore::Configure(Failure* failure) {
+    // WAL with synchronous=NORMAL: a commit is in the file system when the call returns (it
+    // survives the process being killed) without waiting for the disk on every write.
+    std::vector<std::string> mode;
+    int rc = QueryRows(db_, "PRAGMA journal_mode=WAL", &mode);
+    if (rc == SQLITE_OK) rc = QueryRows(db_, "PRAGMA synchronous=NORMAL", nullptr);
+    if (rc != SQLITE_OK) {
+        *failure = Failure{rc, sqlite3_errmsg(db_)};
+        return false;
+    }
+    if (mode.empty() || mode[0] != "wal") {
+        Log::Warning("Persistent store could not use write-ahead logging (journal mode " +
+                     (mode.empty() ? std::string("unknown") : mode[0]) + ")");
+    }
+    return true;
+}
+
+bool PersistentStore::QuickCheck(Failure* failure) {
+    std::vector<std::string> rows;
+    int rc = QueryRows(db_, "PRAGMA quick_check", &rows);
+    if (rc != SQLITE_OK) {
+        *failure = Failure{rc, sqlite3_errmsg(db_)};
+        return false;
+    }
+    if (rows.size() != 1 || rows[0] != "ok") {
+        *failure = Failure{SQLITE_CORRUPT,
+                           "quick check: " + (rows.empty() ? std::string("no answer") : rows[0])};
+        return false;
+    }
+    return true;
+}
+
+bool PersistentStore::PrepareStatements(Failure* failure) {
+    int rc = QueryRows(db_, kCreateSql, nullptr);
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}};
+    for (const auto& [sql, stmt] : statements) {
+        if (rc != SQLITE_OK) break;
+        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+    }
+    if (rc != SQLITE_OK) *failure = Failure{rc, sqlite3_errmsg(db_)};
+    return rc == SQLITE_OK;
+}
+
+bool PersistentStore::LoadCache(Failure* failure) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAllSql, -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key = ColumnString(stmt, 0);
+        sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
+        if (value < INT_MIN || value > INT_MAX) {
+            Log::Warning("Persistent store value of " + key + " is out of range (" +
+                         std::to_string(value) + "); clamped");
+            value = std::clamp<sqlite3_int64>(value, INT_MIN, INT_MAX);
+        }
+        cache_[key] = int(value);
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_DONE) return true;
+    *failure = Failure{rc, sqlite3_errmsg(db_)};
+    return false;
+}
+
+void PersistentStore::Close() {
+    CloseHandles();
+    cache_.clear();
+    warnedMemoryOnly_ = false;
+}
+
+void PersistentStore::CloseHandles() {
+    for (sqlite3_stmt** stmt : {&upsert_, &delete_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    // The last connection to close checkpoints the log back into the main file.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool PersistentStore::MoveAside(std::string* movedTo, std::string* error) const {
+    fs::path file(path_);
+    fs::path aside = FreeAsideName(file);
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    // The log and index belong with the damaged file: left behind they would be replayed into
+    // the fresh one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string companion = path_ + suffix;
+        if (!ec && Exists(companion)) fs::rename(companion, aside.string() + suffix, ec);
+    }
+    if (ec) {
+        *error = "could not be moved aside to " + aside.string() + ": " + ec.message();
+        return false;
+    }
+    *movedTo = aside.filename().string();
+    return true;
+}
+
+bool PersistentStore::Execute(sqlite3_stmt* stmt, const std::string& what) {
+    int rc = sqlite3_step(stmt);
+    std::string message = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc == SQLITE_DONE) return true;
+    // A failed commit may leave a transaction open; end it so the next write starts clean.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::Error("Persistent store could not " + what + ": " + message);
+    return false;
+}
+
+void PersistentStore::WarnIfMemoryOnly(const std::string& what) {
+    if (warnedMemoryOnly_) return;
+    warnedMemoryOnly_ = true;
+    Log::Error("Persistent store is not open; " + what +
+               " is kept in memory only and will be lost at exit");
+}
+
+bool PersistentStore::HasKey(const std::string& key) const {
+    return cache_.count(key) != 0;
+}
+
+int PersistentStore::GetInt(const std::string& key) const {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? 0 : it->second;
+}
+
+void PersistentStore::SetInt(const std::string& key, int value) {
+    std::string what = "save " + key;
+    if (!IsOpen()) {
+        WarnIfMemoryOnly(what);
+        cache_[key] = value;
+        return;
+    }
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second == value) return;  // the file already holds it
+    if (!BindKey(upsert_, key) || sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) {
+        Log::Error("Persistent store could not " + what + ": " + sqlite3_errmsg(db_));
+        sqlite3_clear_bindings(upsert_);
+        return;
+    }
+    if (Execute(upsert_, what)) cache_[key] = value;
+}
+
+void PersistentStore::DeleteKey(const std::string& key) {
+    std::string what = "delete " + key;
+    if (!IsOpen()) {
+        WarnIfMemoryOnly(what);
+        cache_.erase(key);
+        return;
+    }
+    if (!HasKey(key)) return;  // the cache mirrors the file, so there is nothing to remove
+    if (!BindKey(delete_, key)) {
+        Log::Error("Persistent store could not " + what + ": " + sqlite3_errmsg(db_));
+        sqlite3_clear_bindings(delete_);
+        return;
+    }
+    if (Execute(delete_, what)) cache_.erase(key);
+}
+
+void PersistentStore::DeleteAll() {
+    if (!IsOpen()) {
+        WarnIfMemoryOnly("clearing all keys");
+        cache_.clear();
+        return;
+    }
+    if (Execute(deleteAll_, "delete all keys")) cache_.clear();
+}
+
+std::vector<std::pair<std::string, int>> PersistentStore::All() const {
+    std::vector<std::pair<std::string, int>> all(cache_.begin(), cache_.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+bool PersistentStore::CheckIntegrity(const std::string& dbPath, std::string* detail) {
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    int rc = sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = QueryRows(db, "PRAGMA integrity_check", &rows);
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    bool ok = rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok";
+    if (detail) {
+        detail->clear();
+        if (rc != SQLITE_OK) *detail = message;
+        for (const std::string& row : rows)
+            *detail += (detail->empty() ? "" : "; ") + row;
+    }
+    return ok;
+}
+
+}  // namespace bh

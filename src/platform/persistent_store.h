@@ -1,0 +1,67 @@
+#pragma once
+// The game's saved progress: text keys and 32-bit integers in one SQLite file
+// (<data dir>/babyhouse.db). Every write is committed before SetInt returns; reads come from a
+// cache kept in step with the file, so the HUD can read cash every frame for free.
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bh {
+
+class PersistentStore {
+  public:
+    PersistentStore();
+    ~PersistentStore();
+    PersistentStore(const PersistentStore&) = delete;
+    PersistentStore& operator=(const PersistentStore&) = delete;
+
+    // Opens or creates <dataDir>/babyhouse.db (creating dataDir with parents if missing). A damaged
+    // file is moved aside and a fresh store started. Returns false with a reason in *error when
+    // the directory cannot be created or written; the store then keeps values in memory only.
+    bool Open(const std::string& dataDir, std::string* error);
+    bool IsOpen() const { return db_ != nullptr; }
+    void Close();
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key) const;  // 0 when absent
+    void SetInt(const std::string& key, int value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    std::vector<std::pair<std::string, int>> All() const;  // sorted by key
+    const std::string& Path() const { return path_; }
+
+    // Runs SQLite's full integrity check on a database file; *detail gets its findings.
+    static bool CheckIntegrity(const std::string& dbPath, std::string* detail);
+
+    // The process-wide store the game uses (the app opens it at start-up).
+    static PersistentStore& Main();
+
+  private:
+    struct Failure;
+
+    bool OpenOrStartFresh(std::string* reason);
+    bool OpenFile(Failure* failure);
+    bool Configure(Failure* failure);
+    bool QuickCheck(Failure* failure);
+    bool PrepareStatements(Failure* failure);
+    bool LoadCache(Failure* failure);
+    void CloseHandles();
+    bool MoveAside(std::string* movedTo, std::string* error) const;
+    bool Execute(sqlite3_stmt* stmt, const std::string& what);
+    void WarnIfMemoryOnly(const std::string& what);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::unordered_map<std::string, int> cache_;
+    bool warnedMemoryOnly_ = false;
+};
+
+}  // namespace bh

@@ -1,0 +1,92 @@
+#include "platform/registry.h"
+
+#include <map>
+
+#include "platform/log.h"
+
+namespace bh {
+namespace {
+
+struct RegistryState {
+    std::vector<std::unique_ptr<ClassInfo>> classes;
+    std::map<std::string, ClassInfo*> byName;
+    std::map<std::type_index, ClassInfo*> byType;
+    std::map<std::type_index, EnumInfo> enums;
+};
+
+RegistryState& State() {
+    static RegistryState state;
+    return state;
+}
+
+}  // namespace
+
+const FieldInfo* ClassInfo::FindField(const std::string& fieldName) const {
+    for (auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const OperationInfo* ClassInfo::FindOperation(const std::string& opName) const {
+    for (auto& o : operations)
+        if (o.name == opName) return &o;
+    return nullptr;
+}
+
+const ClassInfo* Registry::Find(const std::string& name) {
+    auto& s = State();
+    auto it = s.byName.find(name);
+    return it == s.byName.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Registry::FindByType(std::type_index type) {
+    auto& s = State();
+    auto it = s.byType.find(type);
+    return it == s.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> Registry::All() {
+    std::vector<const ClassInfo*> out;
+    for (auto& c : State().classes) out.push_back(c.get());
+    return out;
+}
+
+ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
+    auto& s = State();
+    // Registering twice (a second start in one process, as tests do) keeps the first.
+    if (auto it = s.byName.find(info->name); it != s.byName.end()) return *it->second;
+    ClassInfo* raw = info.get();
+    s.byName[raw->name] = raw;
+    s.byType.emplace(raw->type, raw);
+    s.classes.push_back(std::move(info));
+    return *raw;
+}
+
+void Registry::AddEnum(std::type_index type, EnumInfo info) { State().enums.insert_or_assign(type, std::move(info)); }
+
+const EnumInfo* Registry::FindEnum(std::type_index type) {
+    auto& s = State();
+    auto it = s.enums.find(type);
+    return it == s.enums.end() ? nullptr : &it->second;
+}
+
+namespace detail {
+void StartReturnedSequence(Component* self, TimedSequence sequence, const std::string& op) {
+    auto* behaviour = dynamic_cast<Behaviour*>(self);
+    if (!behaviour) {
+        Log::Error(op + " made a sequence but has no behaviour to run it on");
+        return;
+    }
+    behaviour->StartSequence(std::move(sequence));
+}
+}  // namespace detail
+
+void InvokeOperation(Component* target, const ClassInfo& info, const std::string& op, const std::vector<Json>& args,
+                     RefResolver* resolver) {
+    const OperationInfo* o = info.FindOperation(op);
+    if (!o) throw FieldError(info.name + " has no operation " + op);
+    if (!o->isStatic && !target) throw FieldError(info.name + "." + op + " needs an object to run on");
+    o->invoke(target, args, resolver);
+}
+
+}  // namespace bh

@@ -1,0 +1,64 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+namespace bh {
+namespace {
+std::uint64_t g_structureVersion = 1;
+}
+
+std::uint64_t StructureVersion() { return g_structureVersion; }
+void BumpStructureVersion() { ++g_structureVersion; }
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    roots_.clear();
+    BumpStructureVersion();
+}
+
+SceneObject* Scene::CreateRoot(const std::string& name) {
+    return AdoptRoot(std::make_unique<SceneObject>(name));
+}
+
+SceneObject* Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
+    SceneObject* raw = object.get();
+    raw->parent_ = nullptr;
+    raw->AttachTo(this);
+    roots_.push_back(std::move(object));
+    BumpStructureVersion();
+    raw->PropagateActive(live_);
+    return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
+    if (it == roots_.end()) return nullptr;
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    roots_.erase(it);
+    BumpStructureVersion();
+    return out;
+}
+
+SceneObject* Scene::FindRoot(const std::string& name) const {
+    for (auto& r : roots_)
+        if (r->name == name) return r.get();
+    return nullptr;
+}
+
+void Scene::GoLive() {
+    if (live_) return;
+    live_ = true;
+    // Index loop: a hook may add roots while we walk.
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->PropagateActive(true);
+}
+
+void Scene::Shutdown() {
+    if (live_) {
+        live_ = false;
+        for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->PropagateActive(false);
+    }
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroying();
+}
+
+}  // namespace bh

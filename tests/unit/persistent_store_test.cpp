@@ -1,0 +1,348 @@
+#include "platform/persistent_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include "platform/log.h"
+
+namespace bh {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PersistentStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bh-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr) << std::strerror(errno);
+        root_ = pattern;
+        dir_ = root_;
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        store_.Close();
+        Log::SetEcho(true);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    void OpenOrFail() {
+        std::string error;
+        ASSERT_TRUE(store_.Open(dir_.string(), &error)) << error;
+    }
+    void Reopen() {
+        store_.Close();
+        OpenOrFail();
+    }
+
+    static std::vector<std::string> ErrorLines() {
+        std::vector<std::string> errors;
+        for (const LogLine& line : Log::Lines()) {
+            if (line.level == LogLevel::Error) errors.push_back(line.text);
+        }
+        return errors;
+    }
+
+    fs::path root_;  // removed after the test
+    fs::path dir_;   // the data directory, root_ or below it
+    PersistentStore store_;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = char(rng() & 0xff);
+    return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(PersistentStoreTest, ValuesSurviveRestart) {
+    const std::vector<std::pair<std::string, int>> values = {
+        {"cash", 1250},   {"negative", -42}, {"max", INT_MAX},
+        {"min", INT_MIN}, {"zero", 0},       {"it's a \"quoted\" key; DROP TABLE prefs;--", 7},
+        {"", 99},
+    };
+    dir_ /= "nested/data";  // Open creates the missing parents
+    OpenOrFail();
+    EXPECT_EQ(store_.Path(), (dir_ / "babyhouse.db").string());
+    store_.SetInt("cash", 3);  // overwritten below
+    for (const auto& [key, value] : values)
+        store_.SetInt(key, value);
+    Reopen();
+
+    for (const auto& [key, value] : values) {
+        EXPECT_TRUE(store_.HasKey(key)) << key;
+        EXPECT_EQ(store_.GetInt(key), value) << key;
+    }
+    EXPECT_FALSE(store_.HasKey("absent"));
+    EXPECT_EQ(store_.GetInt("absent"), 0);
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(store_.All(), sorted);
+
+    store_.DeleteKey("max");
+    store_.DeleteKey("absent");
+    Reopen();
+    EXPECT_FALSE(store_.HasKey("max"));
+    EXPECT_EQ(store_.GetInt("min"), INT_MIN);
+    EXPECT_EQ(store_.All().size(), values.size() - 1);
+
+    store_.DeleteAll();
+    Reopen();
+    EXPECT_TRUE(store_.All().empty());
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The child acknowledges a write on the pipe only after SetInt has returned.
+[[noreturn]] void RunWriter(const std::string& dataDir, const std::string& prefix, int ackFd) {
+    Log::SetEcho(false);
+    PersistentStore store;
+    std::string error;
+    if (!store.Open(dataDir, &error)) _exit(2);
+    for (std::int32_t i = 0;; ++i) {
+        std::string key = prefix + std::to_string(i);
+        store.SetInt(key, i);
+        if (!store.HasKey(key) || store.GetInt(key) != i) _exit(3);
+        if (write(ackFd, &i, sizeof i) != sizeof i) _exit(4);
+    }
+}
+
+// Reads acknowledgements until `want` arrived (or end of pipe when want < 0).
+void ReadAcks(int fd, int want, std::vector<std::int32_t>* acks) {
+    std::string pending;
+    char buffer[4096];
+    while (want < 0 || int(acks->size()) < want) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, std::size_t(n));
+        while (pending.size() >= sizeof(std::int32_t)) {
+            std::int32_t value;
+            std::memcpy(&value, pending.data(), sizeof value);
+            acks->push_back(value);
+            pending.erase(0, sizeof value);
+        }
+    }
+}
+
+TEST_F(PersistentStoreTest, CommittedWritesSurviveKill) {
+    const int killAfter[] = {1, 37, 200, 1500};
+    std::vector<std::pair<std::string, std::int32_t>> acknowledged;
+    for (int round = 0; round < int(std::size(killAfter)); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::string prefix = "r" + std::to_string(round) + "-k";
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            RunWriter(dir_.string(), prefix, fds[1]);
+        }
+        close(fds[1]);
+        std::vector<std::int32_t> acks;
+        ReadAcks(fds[0], killAfter[round], &acks);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ReadAcks(fds[0], -1, &acks);  // sent before the kill, still in the pipe
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer stopped by itself, status " << status;
+        ASSERT_GE(int(acks.size()), killAfter[round]);
+        for (std::int32_t i : acks)
+            acknowledged.emplace_back(prefix + std::to_string(i), i);
+
+        OpenOrFail();
+        for (const auto& [key, value] : acknowledged) {
+            ASSERT_TRUE(store_.HasKey(key)) << key;
+            ASSERT_EQ(store_.GetInt(key), value) << key;
+        }
+        std::string detail;
+        EXPECT_TRUE(PersistentStore::CheckIntegrity(store_.Path(), &detail)) << detail;
+        store_.Close();
+    }
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct Damage {
+    const char* name;
+    std::string db;
+    std::string wal;  // a stale log beside it, when not empty
+};
+
+std::set<std::string> AsideFiles(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        std::string name = entry.path().filename().string();
+        bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        if (name.starts_with("babyhouse.db.corrupt-") && !companion) names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(PersistentStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
+    std::string realDb;
+    {
+        PersistentStore scratch;
+        std::string error;
+        fs::path scratchDir = dir_ / "scratch";
+        ASSERT_TRUE(scratch.Open(scratchDir.string(), &error)) << error;
+        for (int i = 0; i < 400; ++i)
+            scratch.SetInt(std::string(80, 'k') + std::to_string(i), i);
+        scratch.Close();
+        realDb = ReadFile(scratchDir / "babyhouse.db");
+        ASSERT_GT(realDb.size(), 16384u);
+    }
+    const Damage damages[] = {
+        {"random bytes", RandomBytes(16384, 1), RandomBytes(5000, 2)},
+        {"valid header, garbage after", std::string("SQLite format 3\0", 16) + RandomBytes(8176, 3),
+         ""},
+        {"truncated database", realDb.substr(0, realDb.size() / 2), ""},
+    };
+    // All in one directory, so the later ones also find earlier aside names taken.
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        store_.Close();
+        WriteFile(dir_ / "babyhouse.db", damage.db);
+        if (!damage.wal.empty()) WriteFile(dir_ / "babyhouse.db-wal", damage.wal);
+        std::set<std::string> before = AsideFiles(dir_);
+        Log::Clear();
+
+        OpenOrFail();
+        std::vector<std::string> errors = ErrorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("babyhouse.db was damaged"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("moved aside to babyhouse.db.corrupt-"), std::string::npos);
+
+        std::set<std::string> after = AsideFiles(dir_);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        std::string aside;
+        for (const std::string& name : after) {
+            if (!before.count(name)) aside = name;
+        }
+        EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];
+        // The player's bytes are kept untouched for a later rescue.
+        EXPECT_TRUE(ReadFile(dir_ / aside) == damage.db);
+        if (!damage.wal.empty()) {
+            EXPECT_TRUE(ReadFile(dir_ / (aside + "-wal")) == damage.wal);
+        }
+
+        EXPECT_TRUE(store_.All().empty());
+        store_.SetInt("cash", 5);
+        Reopen();
+        EXPECT_EQ(store_.GetInt("cash"), 5);
+        EXPECT_EQ(ErrorLines().size(), 1u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void ExpectMemoryOnly(PersistentStore& store) {
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.HasKey("cash"));
+    EXPECT_EQ(store.GetInt("cash"), 0);
+    std::size_t errorsBefore = Log::Lines().size();
+    store.SetInt("cash", 10);
+    store.SetInt("gems", 3);
+    EXPECT_EQ(Log::Lines().size(), errorsBefore + 1) << "one error line for the first write";
+    EXPECT_EQ(store.GetInt("cash"), 10);
+    store.DeleteKey("gems");
+    EXPECT_FALSE(store.HasKey("gems"));
+    EXPECT_EQ(store.All(), (std::vector<std::pair<std::string, int>>{{"cash", 10}}));
+    store.DeleteAll();
+    EXPECT_TRUE(store.All().empty());
+}
+
+TEST_F(PersistentStoreTest, UnusableDirectoryFailsAndRunsFromMemory) {
+    WriteFile(dir_ / "file", "not a directory");
+    const std::string dirs[] = {(dir_ / "file" / "sub").string(), (dir_ / "file").string(), ""};
+    for (const std::string& dataDir : dirs) {
+        SCOPED_TRACE(dataDir);
+        PersistentStore store;
+        std::string error;
+        EXPECT_FALSE(store.Open(dataDir, &error));
+        EXPECT_FALSE(error.empty());
+        ExpectMemoryOnly(store);
+    }
+    PersistentStore neverOpened;
+    ExpectMemoryOnly(neverOpened);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Caps the size of files this process may write, so the next commit fails like a full disk.
+class FileSizeCap {
+  public:
+    explicit FileSizeCap(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = saved_;
+        capped.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeCap() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+TEST_F(PersistentStoreTest, FailedWriteKeepsPreviousValue) {
+    OpenOrFail();
+    store_.SetInt("cash", 100);
+    auto walSize = fs::file_size(store_.Path() + "-wal");
+    {
+        FileSizeCap cap(walSize);
+        store_.SetInt("cash", 200);
+        store_.SetInt("gems", 1);
+    }
+    EXPECT_EQ(store_.GetInt("cash"), 100);
+    EXPECT_FALSE(store_.HasKey("gems"));
+    std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("cash"), std::string::npos) << errors[0];
+
+    Reopen();
+    EXPECT_EQ(store_.GetInt("cash"), 100);
+    EXPECT_FALSE(store_.HasKey("gems"));
+    store_.SetInt("cash", 300);  // writes work again once there is room
+    Reopen();
+    EXPECT_EQ(store_.GetInt("cash"), 300);
+}
+
+}  // namespace
+}  // namespace bh
