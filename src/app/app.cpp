@@ -1,5 +1,116 @@
 #include "app/app.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/class_registration.h"
+#include "app/driver.h"
+#include "app/options.h"
+#include "platform/assets.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/network.h"
+#include "platform/persistent_store.h"
+#include "platform/random.h"
+
 namespace bh {
-int RunApp(int, char**) { return 0; }
+namespace {
+
+// The assets folder: --assets, $BABYHOUSE_ASSETS, beside an installed binary, or the source tree.
+std::string FindAssetDir(const Options& options) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (!options.assetDir.empty()) return options.assetDir;
+    if (const char* env = std::getenv("BABYHOUSE_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        candidates.push_back(exe.parent_path() / "assets");
+        candidates.push_back(exe.parent_path() / "../share/babyhouse/assets");
+    }
+    candidates.push_back(BH_SOURCE_ASSET_DIR);
+    for (const auto& c : candidates)
+        if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
+    return BH_SOURCE_ASSET_DIR;
 }
+
+bool ReadScript(const std::string& name, std::string* text) {
+    if (name == "-") {
+        std::stringstream all;
+        all << std::cin.rdbuf();
+        *text = all.str();
+        return true;
+    }
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::stringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return true;
+}
+
+int Fail(int status, const std::string& message) {
+    std::cerr << "babyhouse: " << message << "\n";
+    return status;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!options.Parse(argc, argv, &error)) {
+        std::cerr << "babyhouse: " << error << "\n" << Options::Usage();
+        return Driver::kScriptError;
+    }
+    if (options.help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    if (options.headless && options.script.empty() && !options.monkey)
+        return Fail(Driver::kScriptError, "--headless needs --script FILE (or -) or --monkey N");
+
+    Assets::SetDir(FindAssetDir(options));
+    if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
+    RegisterAllClasses();
+
+    std::uint64_t seed = options.seed ? *options.seed
+                                      : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    Random::Seed(seed);
+    Device::SetHeadless(options.headless);
+    if (options.headless) Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
+    for (const auto& dir : options.sceneDirs) Engine::Get().AddSceneDir(dir);
+
+    if (!PersistentStore::Main().Open(options.dataDir, &error))
+        return Fail(Driver::kGameFailed, "cannot use the data directory " + options.dataDir + ": " + error);
+
+    std::string first = options.scene.empty() ? Engine::BuildList()[0] : options.scene;
+    if (Engine::Get().FindScenePath(first).empty())
+        return Fail(Driver::kScriptError, "no scene named \"" + first + "\"");
+
+    std::string script;
+    if (!options.script.empty() && !ReadScript(options.script, &script))
+        return Fail(Driver::kScriptError, "cannot read the script " + options.script);
+
+    if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
+
+    int status = 0;
+    if (options.headless) {
+        if (options.monkey) return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
+        Driver driver(options.script == "-" ? "<stdin>" : options.script, options.dataDir, 1.0 / 60.0);
+        status = driver.Run(script);
+    } else {
+        return Fail(Driver::kGameFailed, "window mode is not part of this build yet; run with --headless");
+    }
+    Engine::Get().Reset();
+    PersistentStore::Main().Close();
+    return status;
+}
+
+}  // namespace bh

@@ -90,6 +90,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> next) {
         RunPhase(FramePhase::SceneUnloaded);
     }
     active_ = std::move(next);
+    ++loadCount_;
     active_->GoLive();
     RunPhase(FramePhase::SceneLoaded);
 }

@@ -51,6 +51,7 @@ public:
     void RequestLoad(const std::string& name);
     void RequestLoad(int buildIndex);
     bool LoadPending() const { return !pendingLoad_.empty(); }
+    std::uint64_t LoadCount() const { return loadCount_; }  // scenes that have gone live
     Scene* ActiveScene() const { return active_.get(); }
     Scene* PersistentScene() const { return persistent_.get(); }
     std::string ActiveSceneName() const { return active_ ? active_->Name() : std::string(); }
@@ -104,6 +105,7 @@ private:
     std::map<FramePhase, std::vector<std::function<void()>>> hooks_;
     std::vector<Behaviour*> frameList_;  // reused every phase
     double physicsAccumulator_ = 0.0;
+    std::uint64_t loadCount_ = 0;
     std::string fatalError_;
 
     struct CacheEntry {

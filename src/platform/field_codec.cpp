@@ -39,7 +39,24 @@ Component* FindComponentByClass(SceneObject* object, const std::string& classNam
     return nullptr;
 }
 
-std::string EncodeObjectPath(const SceneObject* object) { return object ? object->Path() : std::string(); }
+// Names, except where an earlier sibling has the same name: there the child index "[N]" keeps the
+// path exact.
+std::string EncodeObjectPath(const SceneObject* object) {
+    std::string path;
+    for (const SceneObject* o = object; o; o = o->Parent()) {
+        std::string step = o->name;
+        if (const SceneObject* parent = o->Parent()) {
+            int index = o->SiblingIndex();
+            for (int i = 0; i < index; ++i)
+                if (parent->Child(i)->name == o->name) {
+                    step = "[" + std::to_string(index) + "]";
+                    break;
+                }
+        }
+        path = "/" + step + path;
+    }
+    return path;
+}
 
 static int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

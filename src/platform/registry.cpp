@@ -33,6 +33,10 @@ const OperationInfo* ClassInfo::FindOperation(const std::string& opName) const {
     return nullptr;
 }
 
+const EnumInfo* FieldInfo::EnumType() const {
+    return enumType == typeid(void) ? nullptr : Registry::FindEnum(enumType);
+}
+
 const ClassInfo* Registry::Find(const std::string& name) {
     auto& s = State();
     auto it = s.byName.find(name);

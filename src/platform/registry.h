@@ -27,6 +27,10 @@ struct FieldInfo {
     std::function<Json(const Component*)> get;
     // Throws FieldError when the value has the wrong type or a reference finds nothing.
     std::function<void(Component*, const Json&, RefResolver*)> set;
+    // For reference fields (and lists of them): the object referred to (element `index` of a list).
+    std::function<SceneObject*(const Component*, int index)> target;
+    const EnumInfo* EnumType() const;  // for enumeration fields
+    std::type_index enumType = typeid(void);
 };
 
 struct OperationInfo {
@@ -85,7 +89,8 @@ template <class A>
 using Arg = std::remove_cvref_t<A>;
 
 template <class... A, std::size_t... I>
-std::tuple<Arg<A>...> DecodeArgs(const std::vector<Json>& args, RefResolver* resolver, std::index_sequence<I...>) {
+std::tuple<Arg<A>...> DecodeArgs([[maybe_unused]] const std::vector<Json>& args, [[maybe_unused]] RefResolver* resolver,
+                                  std::index_sequence<I...>) {
     std::tuple<Arg<A>...> out;
     (FieldCodec<Arg<A>>::Decode(args[I], std::get<I>(out), resolver), ...);
     return out;
@@ -96,6 +101,36 @@ void CheckArity(const std::string& op, const std::vector<Json>& args) {
     if (args.size() != sizeof...(A))
         throw FieldError(op + " takes " + std::to_string(sizeof...(A)) + " argument(s), got " +
                          std::to_string(args.size()));
+}
+
+template <class M>
+struct RefTarget {
+    static constexpr bool kIs = false;
+};
+template <class T>
+struct RefTarget<Ref<T>> {
+    static constexpr bool kIs = true;
+    static SceneObject* Of(const Ref<T>& r, int) {
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return r.get();
+        else
+            return r ? r->Owner() : nullptr;
+    }
+};
+template <class T>
+struct RefTarget<std::vector<Ref<T>>> {
+    static constexpr bool kIs = true;
+    static SceneObject* Of(const std::vector<Ref<T>>& list, int index) {
+        if (index < 0 || index >= int(list.size())) return nullptr;
+        return RefTarget<Ref<T>>::Of(list[std::size_t(index)], 0);
+    }
+};
+
+template <class M>
+void DescribeTarget(FieldInfo& f, std::function<const M&(const Component*)> read) {
+    if constexpr (RefTarget<M>::kIs)
+        f.target = [read](const Component* c, int index) { return RefTarget<M>::Of(read(c), index); };
+    if constexpr (std::is_enum_v<M>) f.enumType = typeid(M);
 }
 
 // Starts the sequence an operation returned on the behaviour it was called on.
@@ -117,6 +152,7 @@ public:
         f.set = [member](Component* c, const Json& v, RefResolver* r) {
             FieldCodec<M>::Decode(v, static_cast<T*>(c)->*member, r);
         };
+        detail::DescribeTarget<M>(f, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -146,6 +182,7 @@ public:
         f.isStatic = true;
         f.get = [variable](const Component*) { return FieldCodec<M>::Encode(*variable); };
         f.set = [variable](Component*, const Json& v, RefResolver* r) { FieldCodec<M>::Decode(v, *variable, r); };
+        detail::DescribeTarget<M>(f, [variable](const Component*) -> const M& { return *variable; });
         info_.fields.push_back(std::move(f));
         return *this;
     }

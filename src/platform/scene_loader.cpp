@@ -173,12 +173,12 @@ private:
     void ApplyObjectKeys(const Json& spec, SceneObject* o, SceneObject* instanceRoot, int depth, bool allowChildren) {
         static const std::vector<std::string> known = {"name",     "tag",      "active",     "position", "rotation",
                                                        "scale",    "components", "children", "template", "override"};
+        if (spec.contains("name")) o->name = Text(spec, "name", o);  // first: errors name the object
         for (auto& [key, value] : spec.items()) {
             if (key.rfind('_', 0) == 0) continue;  // notes for people
             if (std::find(known.begin(), known.end(), key) == known.end())
                 throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
         }
-        if (spec.contains("name")) o->name = Text(spec, "name", o);
         if (spec.contains("tag")) o->tag = Text(spec, "tag", o);
         if (spec.contains("active")) {
             if (!spec["active"].is_boolean()) throw LoadError(Where(o) + ": \"active\" must be true or false");

@@ -1,0 +1,27 @@
+#include "app/class_registration.h"
+
+#include "core/static_variables.h"
+#include "platform/animation.h"
+#include "platform/physics_world.h"
+#include "platform/registry.h"
+#include "platform/ui_system.h"
+
+namespace bh {
+
+std::vector<std::function<void()>>& ExtraRegistrations() {
+    static std::vector<std::function<void()>> extra;
+    return extra;
+}
+
+void RegisterAllClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPhysics();
+    RegisterUi();
+    RegisterAnimationAndMedia();
+    Registry::Register<StaticVariables>("StaticVariables");
+    for (auto& extra : ExtraRegistrations()) extra();
+}
+
+}  // namespace bh

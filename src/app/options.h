@@ -1,0 +1,30 @@
+#pragma once
+// The command line of babyhouse.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bh {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // "-" for standard input
+    std::string dataDir;
+    std::string scene;
+    std::optional<std::uint64_t> seed;
+    std::optional<long> monkey;
+    std::vector<std::string> sceneDirs;
+    std::string assetDir;
+    bool vsync = true;
+    std::string analyticsUrl;
+    bool help = false;
+
+    // False with a message for a bad command line.
+    bool Parse(int argc, char** argv, std::string* error);
+    static const char* Usage();
+    static std::string DefaultDataDir();
+};
+
+}  // namespace bh

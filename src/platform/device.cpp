@@ -1,0 +1,92 @@
+#include "platform/device.h"
+
+#include <spawn.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+
+#include <ctime>
+
+#include "platform/log.h"
+#include "platform/records.h"
+
+extern char** environ;
+
+namespace bh {
+
+std::function<void(int, int)> Device::onScreenChanged;
+std::function<bool(const std::string&, int, std::string*)> Device::capture;
+
+bool Device::IsAllowedUrl(const std::string& url) {
+    for (const char* scheme : {"http://", "https://", "market://"})
+        if (url.rfind(scheme, 0) == 0 && url.size() > std::string(scheme).size()) return true;
+    return false;
+}
+
+bool Device::OpenUrl(const std::string& url) {
+    if (!IsAllowedUrl(url)) {
+        Log::Error("Refused to open \"" + url + "\": only http, https and market addresses are opened");
+        return false;
+    }
+    if (url.find_first_of("\n\r") != std::string::npos) {
+        Log::Error("Refused to open an address with a line break in it");
+        return false;
+    }
+    opened_.push_back(OpenedUrl{NextRecordSeq(), url});
+    if (headless_) return true;
+    // The address is one argument of the handler, never text for a shell.
+    pid_t pid = 0;
+    std::string program = "xdg-open";
+    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Error("Could not open \"" + url + "\": no desktop handler (xdg-open) could be started");
+        return false;
+    }
+    // Reap it without blocking the frame: the handler returns at once.
+    waitpid(pid, nullptr, WNOHANG);
+    return true;
+}
+
+void Device::SetScreen(int width, int height, float dpi) {
+    if (width <= 0 || height <= 0 || !(dpi > 0)) {
+        Log::Error("Screen size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+        return;
+    }
+    width_ = width;
+    height_ = height;
+    dpi_ = dpi;
+    if (onScreenChanged) onScreenChanged(width, height);
+}
+
+std::string Device::OperatingSystem() {
+    utsname u{};
+    if (uname(&u) != 0) return "Linux";
+    return std::string(u.sysname) + " " + u.release;
+}
+
+std::string Device::LocalTimeText(const char* format) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[128];
+    std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
+    return std::string(buffer, n);
+}
+
+bool Device::CaptureScreenshot(const std::string& path, int scale, std::string* error) {
+    if (!capture) {
+        *error = "there is no screen to capture in headless mode";
+        return false;
+    }
+    return capture(path, scale < 1 ? 1 : scale, error);
+}
+
+void Device::Reset() {
+    opened_.clear();
+    width_ = 1280;
+    height_ = 720;
+    dpi_ = 96.0f;
+    sleepTimeout_ = -2;
+}
+
+}  // namespace bh
