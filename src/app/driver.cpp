@@ -63,14 +63,10 @@ int Driver::Run(const std::string& scriptText) {
 }
 
 void Driver::Frame() {
-    if (pendingRightClick_) {
-        pendingRightClick_ = false;
-        Input::SetMouseButton(1, true);
+    if (runner_)
+        runner_(dt_);
+    else
         Engine::Get().RunFrame(dt_);
-        Input::SetMouseButton(1, false);
-    } else {
-        Engine::Get().RunFrame(dt_);
-    }
     if (!Engine::Get().FatalError().empty()) throw GameFailed(Engine::Get().FatalError());
 }
 
@@ -259,7 +255,7 @@ void Driver::Execute(const Words& w) {
     } else if (cmd == "mouse") {
         Need(w, 2, 2, "mouse right");
         if (w[1].text != "right") throw ScriptError("usage: mouse right");
-        pendingRightClick_ = true;
+        Input::QueueMouseClick(1);
     } else if (cmd == "set") {
         SetField(w);
     } else if (cmd == "static") {
@@ -336,8 +332,10 @@ void Driver::Press(const std::string& call) {
         throw ScriptError("several widgets are bound to " + call + ":" + list);
     }
     glm::vec2 centre = DriveUi::Centre(widgets[0]);
-    if (SceneObject* cover = DriveUi::CoveredBy(widgets[0], centre))
+    bool nothing = false;
+    if (const SceneObject* cover = DriveUi::CoveredBy(widgets[0], centre, &nothing))
         throw ScriptError(widgets[0]->Path() + " is covered by " + cover->Path());
+    if (nothing) throw ScriptError(widgets[0]->Path() + " takes no touch at its centre");
     DriveUi::Down(centre, 0);
     DriveUi::Up(centre, 0);
 }

@@ -3,6 +3,7 @@
 // through the UI's event path, direct calls and field writes, and expectations.
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,8 @@ public:
     static constexpr int kGameFailed = 3;
 
     Driver(std::string scriptName, std::string dataDir, double frameSeconds);
+    // How a frame runs: the engine's frame by default; the window adds its events and drawing.
+    void SetFrameRunner(std::function<void(double)> runner) { runner_ = std::move(runner); }
     // Runs every command; returns the exit status, with the reason on standard error.
     int Run(const std::string& scriptText);
 
@@ -93,8 +96,8 @@ private:
     int line_ = 0;
     std::uint64_t markLog_ = 0;
     std::uint64_t markRecord_ = 0;
-    bool pendingRightClick_ = false;
     DrivePaths paths_;
+    std::function<void(double)> runner_;
 };
 
 }  // namespace bh

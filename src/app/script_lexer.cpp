@@ -33,7 +33,9 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
             ++i;
             continue;
         }
-        if (c == '#') break;
+        // A comment starts the line, or is a # followed by a space; #Tag and #N are words.
+        if (c == '#' && (out->words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t'))
+            break;
         ScriptWord word;
         if (c == '"') {
             word.quoted = true;
@@ -72,7 +74,6 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
                     continue;
                 }
                 if ((d == ' ' || d == '\t') && depth == 0) break;
-                if (d == '#' && depth == 0) break;
                 if (d == '[' || d == '{') ++depth;
                 if (d == ']' || d == '}') --depth;
                 if (d == '"') inString = true;

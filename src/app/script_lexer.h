@@ -1,5 +1,6 @@
 #pragma once
-// Splits a drive script into commands: one per line, `#` starts a comment, words separated by
+// Splits a drive script into commands: one per line, a `#` that begins the line or is followed by
+// a space starts a comment (so `#Tag` and `#2` are words), words separated by
 // spaces, a word with spaces in double quotes (escapes \" \\ \n). A JSON list such as [1, 2] is
 // one word even with spaces inside.
 

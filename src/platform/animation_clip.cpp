@@ -28,17 +28,20 @@ TrackSample SampleFromKey(TrackProperty property, const glm::vec3& value) {
 }
 
 // Events of the clip inside the span, in time order (copied: a call may change the clip's owner).
-std::vector<AnimationEvent> EventsIn(const AnimationClip& clip, float from, float to, bool closedStart) {
+std::vector<AnimationEvent> EventsIn(const AnimationClip& clip, float from, float to,
+                                     bool closedStart) {
     std::vector<AnimationEvent> hit;
     for (const auto& e : clip.events)
         if ((closedStart ? e.time >= from : e.time > from) && e.time <= to) hit.push_back(e);
-    std::stable_sort(hit.begin(), hit.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    std::stable_sort(hit.begin(), hit.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
     return hit;
 }
 
 void FireSpan(const AnimationClip& clip, float from, float to, bool closedStart,
               const std::function<void(const AnimationEvent&)>& onEvent) {
-    for (const auto& e : EventsIn(clip, from, to, closedStart)) onEvent(e);
+    for (const auto& e : EventsIn(clip, from, to, closedStart))
+        onEvent(e);
 }
 
 const std::vector<std::pair<TrackProperty, const char*>>& PropertyNames() {
@@ -101,7 +104,8 @@ AnimationTrack DecodeTrack(const Json& v) {
     for (std::size_t i = 0; i < v["keys"].size(); ++i) {
         AnimationKey key = DecodeKey(track.property, v["keys"][i]);
         if (!track.keys.empty() && key.time < track.keys.back().time)
-            throw FieldError("key " + std::to_string(i) + " comes before the key ahead of it; keys go in time order");
+            throw FieldError("key " + std::to_string(i) +
+                             " comes before the key ahead of it; keys go in time order");
         track.keys.push_back(key);
     }
     return track;
@@ -136,7 +140,8 @@ float NaturalLength(const AnimationClip& clip) {
     float end = 0.0f;
     for (const auto& t : clip.tracks)
         if (!t.keys.empty()) end = std::max(end, t.keys.back().time);
-    for (const auto& e : clip.events) end = std::max(end, e.time);
+    for (const auto& e : clip.events)
+        end = std::max(end, e.time);
     return end;
 }
 
@@ -177,10 +182,18 @@ TrackSample SampleTrack(const AnimationTrack& track, float time) {
 TrackSample ReadTrackValue(const AnimationTrack& track, const SceneObject& object) {
     TrackSample s;
     switch (track.property) {
-        case TrackProperty::Position: s.vec = object.localPosition; break;
-        case TrackProperty::Rotation: s.rotation = object.localRotation; break;
-        case TrackProperty::Scale: s.vec = object.localScale; break;
-        case TrackProperty::Active: s.active = object.ActiveSelf(); break;
+        case TrackProperty::Position:
+            s.vec = object.localPosition;
+            break;
+        case TrackProperty::Rotation:
+            s.rotation = object.localRotation;
+            break;
+        case TrackProperty::Scale:
+            s.vec = object.localScale;
+            break;
+        case TrackProperty::Active:
+            s.active = object.ActiveSelf();
+            break;
     }
     return s;
 }
@@ -194,7 +207,8 @@ void WriteTrackValue(const AnimationTrack& track, const TrackSample& sample, Sce
             object.localPosition = blend ? glm::mix(from->vec, sample.vec, w) : sample.vec;
             break;
         case TrackProperty::Rotation:
-            object.localRotation = blend ? glm::slerp(from->rotation, sample.rotation, w) : sample.rotation;
+            object.localRotation =
+                blend ? glm::slerp(from->rotation, sample.rotation, w) : sample.rotation;
             break;
         case TrackProperty::Scale:
             object.localScale = blend ? glm::mix(from->vec, sample.vec, w) : sample.vec;
@@ -208,6 +222,33 @@ void WriteTrackValue(const AnimationTrack& track, const TrackSample& sample, Sce
 SceneObject* FindTrackTarget(SceneObject* root, const std::string& path) {
     if (!root) return nullptr;
     return path.empty() ? root : DescendPath(root, SplitPath(path));
+}
+
+ClipPose CaptureClipPose(const AnimationClip& clip, SceneObject* root) {
+    ClipPose pose;
+    pose.reserve(clip.tracks.size());
+    for (const auto& track : clip.tracks) {
+        SceneObject* target = FindTrackTarget(root, track.path);
+        pose.push_back(target ? std::optional<TrackSample>(ReadTrackValue(track, *target))
+                              : std::nullopt);
+    }
+    return pose;
+}
+
+void SampleClipPose(const AnimationClip& clip, float time, SceneObject* root,
+                    const ClipPose* fadeFrom, float weight,
+                    const std::function<void(const AnimationTrack&)>& onMissing) {
+    for (std::size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        SceneObject* target = FindTrackTarget(root, track.path);
+        if (!target) {
+            onMissing(track);
+            continue;
+        }
+        const TrackSample* from = nullptr;
+        if (fadeFrom && i < fadeFrom->size() && (*fadeFrom)[i]) from = &*(*fadeFrom)[i];
+        WriteTrackValue(track, SampleTrack(track, time), *target, from, weight);
+    }
 }
 
 float AdvanceClip(const AnimationClip& clip, bool loop, float time, float delta, bool fromStart,
@@ -275,8 +316,10 @@ Json FieldCodec<AnimationClip>::Encode(const AnimationClip& clip) {
     Json tracks = Json::array();
     for (const auto& t : clip.tracks) {
         Json keys = Json::array();
-        for (const auto& k : t.keys) keys.push_back(Json::array({double(k.time), EncodeKeyValue(t.property, k.value)}));
-        tracks.push_back({{"path", t.path}, {"property", TrackPropertyName(t.property)}, {"keys", keys}});
+        for (const auto& k : t.keys)
+            keys.push_back(Json::array({double(k.time), EncodeKeyValue(t.property, k.value)}));
+        tracks.push_back(
+            {{"path", t.path}, {"property", TrackPropertyName(t.property)}, {"keys", keys}});
     }
     Json events = Json::array();
     for (const auto& e : clip.events) {
@@ -286,27 +329,34 @@ Json FieldCodec<AnimationClip>::Encode(const AnimationClip& clip) {
         if (!j.contains("args")) j["args"] = Json::array();
         events.push_back(j);
     }
-    return {{"name", clip.name}, {"length", double(clip.length)}, {"loop", clip.loop},
-            {"tracks", tracks},  {"events", events}};
+    return {{"name", clip.name},
+            {"length", double(clip.length)},
+            {"loop", clip.loop},
+            {"tracks", tracks},
+            {"events", events}};
 }
 
 void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefResolver* r) {
-    if (!v.is_object() || !v.contains("name") || !v["name"].is_string() || v["name"].get<std::string>().empty())
+    if (!v.is_object() || !v.contains("name") || !v["name"].is_string() ||
+        v["name"].get<std::string>().empty())
         ThrowExpected("a clip {\"name\", \"length\", \"loop\", \"tracks\", \"events\"}", v);
     AnimationClip clip;
     clip.name = v["name"].get<std::string>();
     try {
         CheckKeys(v, {"name", "length", "loop", "tracks", "events"}, "a clip");
         if (v.contains("loop")) FieldCodec<bool>::Decode(v["loop"], clip.loop, r);
-        if (v.contains("tracks")) clip.tracks = DecodeList<AnimationTrack>(v["tracks"], "track", DecodeTrack);
+        if (v.contains("tracks"))
+            clip.tracks = DecodeList<AnimationTrack>(v["tracks"], "track", DecodeTrack);
         if (v.contains("events"))
-            clip.events = DecodeList<AnimationEvent>(v["events"], "event",
-                                                     [r](const Json& e) { return DecodeEvent(e, r); });
-        clip.length = v.contains("length") ? DecodeTime(v["length"], "a length in seconds, 0 or more")
-                                           : NaturalLength(clip);
+            clip.events = DecodeList<AnimationEvent>(
+                v["events"], "event", [r](const Json& e) { return DecodeEvent(e, r); });
+        clip.length = v.contains("length")
+                          ? DecodeTime(v["length"], "a length in seconds, 0 or more")
+                          : NaturalLength(clip);
         for (const auto& e : clip.events)
             if (e.time > clip.length)
-                throw FieldError("an event at " + std::to_string(e.time) + " s is past the clip's end");
+                throw FieldError("an event at " + std::to_string(e.time) +
+                                 " s is past the clip's end");
     } catch (const FieldError& e) {
         throw FieldError("clip \"" + clip.name + "\": " + e.what());
     }

@@ -7,12 +7,14 @@
 //
 // Scene form:
 //   {"name": "Walk", "length": 1.0, "loop": true,
-//    "tracks": [{"path": "LegL", "property": "rotation", "keys": [[0, [20, 0, 0]], [0.5, [-20, 0, 0]]]}],
-//    "events": [{"time": 0.5, "call": "Class.Operation", "args": [], "target": "/Optional/Path"}]}
+//    "tracks": [{"path": "LegL", "property": "rotation", "keys": [[0, [20, 0, 0]], [0.5, [-20, 0,
+//    0]]]}], "events": [{"time": 0.5, "call": "Class.Operation", "args": [], "target":
+//    "/Optional/Path"}]}
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ struct AnimationEvent {
     // "Class.Operation" with args; without a target it runs on the animated object's behaviour of
     // that class.
     EventBinding call;
-    bool explicitTarget = false;  // a target was named (so a destroyed one is not the animated object)
+    bool explicitTarget =
+        false;  // a target was named (so a destroyed one is not the animated object)
 };
 
 struct AnimationClip {
@@ -66,6 +69,16 @@ void WriteTrackValue(const AnimationTrack& track, const TrackSample& sample, Sce
                      const TrackSample* from = nullptr, float weight = 1.0f);
 // The object a track animates under `root`; nullptr when the path finds nothing.
 SceneObject* FindTrackTarget(SceneObject* root, const std::string& path);
+
+// The current values of every track's property (nullopt where a path finds nothing): the pose a
+// cross-fade starts from.
+using ClipPose = std::vector<std::optional<TrackSample>>;
+ClipPose CaptureClipPose(const AnimationClip& clip, SceneObject* root);
+// Writes the clip's pose at `time` onto the objects under `root`; with `fadeFrom`, blended from
+// that pose by `weight` (0..1). Tracks whose path finds nothing go to `onMissing`.
+void SampleClipPose(const AnimationClip& clip, float time, SceneObject* root,
+                    const ClipPose* fadeFrom, float weight,
+                    const std::function<void(const AnimationTrack&)>& onMissing);
 
 // Moves a playhead by `delta` seconds over the clip and calls `onEvent` for each event crossed, in
 // order, once per pass. `fromStart` includes events at exactly `time` (the first step after the

@@ -42,7 +42,8 @@ struct ShapeContact {
 // Shapes closer than this count as touching, so touching volumes overlap despite rounding.
 inline constexpr float kTouchTolerance = 1e-4f;
 
-WorldShape MakeBox(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents);
+WorldShape MakeBox(const glm::vec3& center, const glm::quat& rotation,
+                   const glm::vec3& halfExtents);
 WorldShape MakeSphere(const glm::vec3& center, float radius);
 WorldShape MakeCapsule(const glm::vec3& a, const glm::vec3& b, float radius);
 void Translate(WorldShape& shape, const glm::vec3& delta);
@@ -51,11 +52,11 @@ float BoundingRadius(const WorldShape& shape);  // about shape.center
 glm::vec3 ClosestPointOnBox(const WorldShape& box, const glm::vec3& p);
 glm::vec3 ClosestPointOnSegment(const glm::vec3& a, const glm::vec3& b, const glm::vec3& p);
 // Closest points of segment a-b (onSegment) and a box (onBox).
-void ClosestSegmentBox(const glm::vec3& a, const glm::vec3& b, const WorldShape& box, glm::vec3* onSegment,
-                       glm::vec3* onBox);
+void ClosestSegmentBox(const glm::vec3& a, const glm::vec3& b, const WorldShape& box,
+                       glm::vec3* onSegment, glm::vec3* onBox);
 // Closest points of segments p1-q1 (on1) and p2-q2 (on2).
-void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2,
-                           glm::vec3* on1, glm::vec3* on2);
+void ClosestSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                           const glm::vec3& q2, glm::vec3* on1, glm::vec3* on2);
 
 // True when the shapes overlap or touch (within kTouchTolerance).
 bool ShapesOverlap(const WorldShape& s, const WorldShape& t);
@@ -63,15 +64,17 @@ bool ShapesOverlap(const WorldShape& s, const WorldShape& t);
 bool ShapeContactOf(const WorldShape& moving, const WorldShape& fixed, ShapeContact* out);
 // The first hit of a ray (unit direction) on a box or sphere within maxDistance. A ray that
 // starts inside the shape does not hit it; capsules are not hit.
-bool RayShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-              float* distance, glm::vec3* normal);
+bool RayShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3& direction,
+              float maxDistance, float* distance, glm::vec3* normal);
 
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's local space
 
     virtual WorldShape Shape() const = 0;
+    // A trigger volume reports contacts and blocks nothing (character movers are always solid).
+    virtual bool IsTriggerVolume() const { return isTrigger; }
     // The tag of the collider's object, which is what contacts usually look at.
     const std::string& Tag() const;
     // Live, and not on an object waiting to be destroyed: physics sees it.
@@ -80,7 +83,7 @@ public:
     // hierarchy: such colliders move together and never push or touch each other.
     bool SameBody(const Collider& other) const;
 
-protected:
+  protected:
     void OnDestroying() override;
 
     // Binds the fields every shape shares.

@@ -116,7 +116,7 @@ void ScrollView::BeginDrag(const PointerEvent& e) {
     }
     dragging_ = true;
     dragPointer_ = e.pointerId;
-    pointerStart_ = e.position;
+    pointerStart_ = e.pressPosition;  // the content follows the finger from where it touched down
     contentStart_ = content->anchoredPosition;
     lastContent_ = contentStart_;
     velocity = glm::vec2(0.0f);

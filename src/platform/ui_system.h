@@ -14,6 +14,7 @@
 // view above the object hit (the view, then the behaviours on its object and on its content's),
 // else to the same receivers (an on-screen stick). An up over the same button or toggle it went down
 // on is a click, unless the drag scrolled a view: the button's bindings run, then OnPointerClick.
+// An up on a plain widget (no button or toggle) clicks it only when no drag happened.
 // Pointers with different ids are kept apart; only the primary button (0) clicks and scrolls.
 // Pointer 0 is also the mouse: its down and up drive Input's mouse buttons.
 

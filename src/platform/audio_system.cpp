@@ -1,0 +1,65 @@
+#include "platform/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/assets.h"
+#include "platform/audio_listener.h"
+#include "platform/audio_source.h"
+#include "platform/engine.h"
+#include "platform/field_codec.h"
+#include "platform/game_time.h"
+#include "platform/records.h"
+
+namespace bh {
+
+AudioSystem& AudioSystem::Get() {
+    static AudioSystem system;
+    return system;
+}
+
+void AudioSystem::RecordPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {
+    if (played_.size() >= kMaxPlayed)
+        played_.erase(played_.begin(), played_.begin() + kMaxPlayed / 4);
+    AudioEvent e;
+    e.seq = NextRecordSeq();
+    e.objectPath = source.Owner() ? EncodeObjectPath(source.Owner()) : std::string();
+    e.clip = clip.name;
+    e.oneShot = oneShot;
+    e.muted = source.Mute();
+    played_.push_back(std::move(e));
+}
+
+int AudioSystem::ListenerCount() const {
+    return int(Engine::Get().FindLive<AudioListener>().size());
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    const double now = Time::UnscaledTime();
+    if (paused)
+        pausedSince_ = now;
+    else
+        pausedTotal_ += now - pausedSince_;
+    paused_ = paused;
+    if (output_) output_->SetMasterPaused(paused);
+}
+
+void AudioSystem::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (output_) output_->SetMasterVolume(volume_);
+}
+
+double AudioSystem::Clock() const {
+    const double now = paused_ ? pausedSince_ : Time::UnscaledTime();
+    return now - pausedTotal_;
+}
+
+void AudioSystem::Reset() {
+    played_.clear();
+    if (paused_) SetPaused(false);
+    pausedTotal_ = 0.0;
+    pausedSince_ = 0.0;
+    SetVolume(1.0f);
+}
+
+}  // namespace bh

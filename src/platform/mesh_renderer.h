@@ -1,0 +1,38 @@
+#pragma once
+// Draws one of the generated meshes with the renderer's material list. The list can change at run
+// time (a character's clothes); the version counter tells the renderer to pick up the change.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+
+namespace bh {
+
+template <class T>
+class ClassBinder;
+
+enum class MeshShape { Box, Sphere, Cylinder, Capsule, Plane, Cone, Quad };
+
+class MeshRenderer : public Component {
+  public:
+    MeshShape mesh = MeshShape::Box;
+    bool castShadows = true;
+
+    const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
+    void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
+    std::shared_ptr<Material> MaterialAt(int index) const;  // nullptr when out of range
+    // Replaces the material at `index` (the list's end adds one); false with an error beyond it.
+    bool SetMaterial(int index, std::shared_ptr<Material> material);
+    std::uint64_t Version() const { return version_; }
+
+    static void Bind(ClassBinder<MeshRenderer>& b);
+
+  private:
+    std::vector<std::shared_ptr<Material>> materials_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace bh

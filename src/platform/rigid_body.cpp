@@ -1,0 +1,154 @@
+#include "platform/rigid_body.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/collider.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+
+namespace bh {
+namespace {
+
+constexpr float kMinMass = 1e-4f;
+constexpr float kFriction = 0.4f;     // tangential slowdown per unit of speed stopped by a surface
+constexpr float kSpinDamping = 0.9f;  // contact takes a tenth of the spin each time
+constexpr int kMaxSubsteps = 16;
+constexpr float kMinDepth = 1e-5f;
+
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::string Where(const Component& c) {
+    return c.Owner() ? c.Owner()->Path() : std::string("?");
+}
+
+// The body's own solid colliders, the ones it collides through.
+template <class F>
+void ForEachOwnCollider(SceneObject* object, F&& f) {
+    for (const auto& c : object->Components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        if (collider && !collider->IsTriggerVolume() && collider->InWorld()) f(*collider);
+    }
+}
+
+}  // namespace
+
+void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
+    if (!Finite(force)) {
+        Log::Warning("RigidBody.AddForce on " + Where(*this) +
+                     " was given a force that is not a number");
+        return;
+    }
+    if (isKinematic) return;  // moved only by code
+    float m = std::max(mass, kMinMass);
+    switch (mode) {
+        case ForceMode::Force:
+            pendingAcceleration_ += force / m;
+            break;
+        case ForceMode::Acceleration:
+            pendingAcceleration_ += force;
+            break;
+        case ForceMode::Impulse:
+            velocity += force / m;
+            break;
+        case ForceMode::VelocityChange:
+            velocity += force;
+            break;
+    }
+}
+
+void RigidBody::Integrate(float dt) {
+    if (isKinematic || !Owner()) {
+        pendingAcceleration_ = glm::vec3(0.0f);
+        return;
+    }
+    if (useGravity) velocity.y += PhysicsWorld::kGravity * dt;
+    velocity += pendingAcceleration_ * dt;
+    pendingAcceleration_ = glm::vec3(0.0f);
+    if (drag > 0.0f) velocity *= 1.0f / (1.0f + drag * dt);
+    Turn(dt);
+
+    float extent = SmallestExtent();
+    if (extent <= 0.0f) {
+        Owner()->SetPosition(Owner()->Position() + velocity * dt);
+        return;
+    }
+    // Steps no longer than half the body's thinnest side, so a fast body cannot skip a wall.
+    float wanted = std::ceil(glm::length(velocity * dt) / (0.5f * extent));
+    int steps = wanted >= float(kMaxSubsteps) ? kMaxSubsteps : std::max(1, int(wanted));
+    for (int i = 0; i < steps; ++i) {
+        Owner()->SetPosition(Owner()->Position() + velocity * (dt / float(steps)));
+        Collide();
+    }
+}
+
+void RigidBody::Turn(float dt) {
+    float speed = glm::length(angularVelocity);
+    if (!(speed > 0.0f)) return;
+    glm::quat turn = glm::angleAxis(glm::radians(speed * dt), angularVelocity / speed);
+    Owner()->SetRotation(glm::normalize(turn * Owner()->Rotation()));
+}
+
+void RigidBody::Collide() {
+    const auto& world = PhysicsWorld::Get().Colliders();
+    ForEachOwnCollider(Owner(), [&](Collider& own) {
+        WorldShape mine = own.Shape();
+        for (Collider* other : world) {
+            if (other->IsTriggerVolume() || !other->InWorld() || own.SameBody(*other)) continue;
+            ShapeContact contact;
+            if (!ShapeContactOf(mine, other->Shape(), &contact) || contact.depth <= kMinDepth)
+                continue;
+            PushOut(contact.normal, contact.depth);
+            Translate(mine, contact.normal * contact.depth);
+        }
+    });
+}
+
+void RigidBody::PushOut(const glm::vec3& normal, float depth) {
+    Owner()->SetPosition(Owner()->Position() + normal * depth);
+    float into = glm::dot(velocity, normal);
+    if (into >= 0.0f) return;
+    velocity -= normal * into;
+    // Friction takes off tangential speed in proportion to the speed the surface stopped.
+    float slide = glm::length(velocity);
+    float slow = kFriction * -into;
+    velocity = slide > slow ? velocity * (1.0f - slow / slide) : glm::vec3(0.0f);
+    angularVelocity *= kSpinDamping;
+}
+
+float RigidBody::SmallestExtent() const {
+    float smallest = 0.0f;
+    ForEachOwnCollider(Owner(), [&](Collider& own) {
+        WorldShape s = own.Shape();
+        float e = s.kind == ShapeKind::Box ? std::min({s.half.x, s.half.y, s.half.z}) : s.radius;
+        if (e > 0.0f && (smallest == 0.0f || e < smallest)) smallest = e;
+    });
+    return smallest;
+}
+
+void RigidBody::Bind(ClassBinder<RigidBody>& b) {
+    b.Property<float>(
+        "mass", [](const RigidBody& r) { return r.mass; },
+        [](RigidBody& r, const float& v) {
+            if (std::isfinite(v) && v > 0.0f) {
+                r.mass = v;
+                return;
+            }
+            Log::Warning("RigidBody.mass on " + Where(r) + " must be above 0, got " +
+                         std::to_string(v) + "; keeping " + std::to_string(r.mass));
+        });
+    b.Field("useGravity", &RigidBody::useGravity);
+    b.Field("isKinematic", &RigidBody::isKinematic);
+    b.Property<float>(
+        "drag", [](const RigidBody& r) { return r.drag; },
+        [](RigidBody& r, const float& v) { r.drag = CheckedExtent(v, "drag", r); });
+    b.Field("velocity", &RigidBody::velocity);
+    b.Field("angularVelocity", &RigidBody::angularVelocity);
+    b.Operation("AddForce", &RigidBody::AddForce);
+}
+
+}  // namespace bh

@@ -1,0 +1,23 @@
+#include "platform/sphere_collider.h"
+
+#include <algorithm>
+
+#include "platform/registry.h"
+#include "platform/scene_object.h"
+
+namespace bh {
+
+WorldShape SphereCollider::Shape() const {
+    if (!Owner()) return MakeSphere(center, radius);
+    glm::vec3 s = glm::abs(Owner()->LossyScale());
+    return MakeSphere(Owner()->TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+}
+
+void SphereCollider::Bind(ClassBinder<SphereCollider>& b) {
+    BindCommon(b);
+    b.Property<float>(
+        "radius", [](const SphereCollider& c) { return c.radius; },
+        [](SphereCollider& c, const float& v) { c.radius = CheckedExtent(v, "radius", c); });
+}
+
+}  // namespace bh
