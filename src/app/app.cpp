@@ -12,12 +12,15 @@
 #include "app/driver.h"
 #include "app/options.h"
 #include "platform/assets.h"
+#include "platform/camera.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/persistent_store.h"
 #include "platform/random.h"
+#include "platform/sdl/window_backend.h"
+#include "platform/ui_system.h"
 
 namespace bh {
 namespace {
@@ -84,6 +87,11 @@ int RunApp(int argc, char** argv) {
                                       : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Device::SetHeadless(options.headless);
+    // One screen size for everyone who lays out or projects.
+    Device::onScreenChanged = [](int width, int height) {
+        UiSystem::Get().SetScreenSize(width, height);
+        Camera::SetScreenSize(width, height);
+    };
     if (options.headless) Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
     for (const auto& dir : options.sceneDirs) Engine::Get().AddSceneDir(dir);
 
@@ -101,12 +109,25 @@ int RunApp(int argc, char** argv) {
     if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
 
     int status = 0;
+    std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+    if (options.monkey) return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
     if (options.headless) {
-        if (options.monkey) return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
-        Driver driver(options.script == "-" ? "<stdin>" : options.script, options.dataDir, 1.0 / 60.0);
+        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
         status = driver.Run(script);
     } else {
-        return Fail(Driver::kGameFailed, "window mode is not part of this build yet; run with --headless");
+        WindowBackend window;
+        WindowOptions windowOptions;
+        windowOptions.vsync = options.vsync;
+        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+        if (!options.script.empty()) {
+            Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
+            driver.SetFrameRunner([&window](double dt) { window.Frame(dt); });
+            status = driver.Run(script);
+        } else {
+            status = window.Run();
+        }
+        Engine::Get().Reset();
+        window.Close();
     }
     Engine::Get().Reset();
     PersistentStore::Main().Close();

@@ -2,6 +2,7 @@
 
 #include "core/static_variables.h"
 #include "platform/animation.h"
+#include "platform/key_shortcut.h"
 #include "platform/physics_world.h"
 #include "platform/registry.h"
 #include "platform/ui_system.h"
@@ -20,6 +21,7 @@ void RegisterAllClasses() {
     RegisterPhysics();
     RegisterUi();
     RegisterAnimationAndMedia();
+    RegisterKeyShortcuts();
     Registry::Register<StaticVariables>("StaticVariables");
     for (auto& extra : ExtraRegistrations()) extra();
 }

@@ -16,11 +16,17 @@ float Canvas::ScaleFor(glm::vec2 screen) {
     return std::exp2(0.5f * (byWidth + byHeight));
 }
 
-glm::vec2 Canvas::SizeFor(glm::vec2 screen) { return screen / ScaleFor(screen); }
+glm::vec2 Canvas::SizeFor(glm::vec2 screen) {
+    return screen / ScaleFor(screen);
+}
 
-float Canvas::ScaleFactor() { return ScaleFor(UiSystem::Get().ScreenSize()); }
+float Canvas::ScaleFactor() {
+    return ScaleFor(UiSystem::Get().ScreenSize());
+}
 
-glm::vec2 Canvas::Size() { return SizeFor(UiSystem::Get().ScreenSize()); }
+glm::vec2 Canvas::Size() {
+    return SizeFor(UiSystem::Get().ScreenSize());
+}
 
 Canvas* Canvas::Of(const SceneObject* object) {
     for (const SceneObject* o = object; o; o = o->Parent())
@@ -44,6 +50,8 @@ int Canvas::SortingOrderOf(const SceneObject* object) {
     return c ? c->sortingOrder : 0;
 }
 
-void Canvas::Bind(ClassBinder<Canvas>& b) { b.Field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Bind(ClassBinder<Canvas>& b) {
+    b.Field("sortingOrder", &Canvas::sortingOrder);
+}
 
 }  // namespace bh

@@ -13,7 +13,7 @@ namespace bh {
 class SceneObject;
 
 class Canvas : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
 

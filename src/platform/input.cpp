@@ -13,7 +13,8 @@ constexpr int kMouseButtons = 3;
 
 std::string Input::KeyOf(const std::string& name) {
     std::string key = name;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return key;
 }
 
@@ -32,9 +33,13 @@ void Input::RegisterAxis(const std::string& name) {
     axes_.try_emplace(name, 0.0f);
 }
 
-void Input::UnregisterAxis(const std::string& name) { axes_.erase(name); }
+void Input::UnregisterAxis(const std::string& name) {
+    axes_.erase(name);
+}
 
-bool Input::HasAxis(const std::string& name) { return axes_.count(name) != 0; }
+bool Input::HasAxis(const std::string& name) {
+    return axes_.count(name) != 0;
+}
 
 void Input::SetAxis(const std::string& name, float value) {
     if (name.empty()) {
@@ -83,9 +88,15 @@ void Input::SetKey(const std::string& name, bool down) {
     }
 }
 
-bool Input::GetKey(const std::string& name) { return keys_.count(KeyOf(name)) != 0; }
-bool Input::GetKeyDown(const std::string& name) { return keysDown_.count(KeyOf(name)) != 0; }
-bool Input::GetKeyUp(const std::string& name) { return keysUp_.count(KeyOf(name)) != 0; }
+bool Input::GetKey(const std::string& name) {
+    return keys_.count(KeyOf(name)) != 0;
+}
+bool Input::GetKeyDown(const std::string& name) {
+    return keysDown_.count(KeyOf(name)) != 0;
+}
+bool Input::GetKeyUp(const std::string& name) {
+    return keysUp_.count(KeyOf(name)) != 0;
+}
 
 void Input::SetMouseButton(int button, bool down) {
     if (!ValidButton(button)) return;
@@ -100,9 +111,15 @@ void Input::SetMouseButton(int button, bool down) {
     }
 }
 
-bool Input::GetMouseButton(int button) { return buttons_.count(button) != 0; }
-bool Input::GetMouseButtonDown(int button) { return buttonsDown_.count(button) != 0; }
-bool Input::GetMouseButtonUp(int button) { return buttonsUp_.count(button) != 0; }
+bool Input::GetMouseButton(int button) {
+    return buttons_.count(button) != 0;
+}
+bool Input::GetMouseButtonDown(int button) {
+    return buttonsDown_.count(button) != 0;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return buttonsUp_.count(button) != 0;
+}
 
 void Input::QueueMouseClick(int button) {
     if (ValidButton(button)) queuedClicks_.insert(button);
@@ -122,7 +139,8 @@ void Input::EndFrame() {
     buttonsDown_.clear();
     buttonsUp_.clear();
     // A queued click's release shows as an up edge in the frame after it.
-    for (int button : releaseAtEnd_) SetMouseButton(button, false);
+    for (int button : releaseAtEnd_)
+        SetMouseButton(button, false);
     releaseAtEnd_.clear();
 }
 

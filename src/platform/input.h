@@ -3,9 +3,10 @@
 // driver), keyboard keys and mouse buttons. "Down" edges last one frame: from the moment a key goes
 // down until the end of the next frame that runs (so OnFrame of that frame sees it).
 //
-// Keyboard axes: "Horizontal" (Left/A -1, Right/D +1) and "Vertical" (Down/S -1, Up/W +1). A virtual
-// axis of the same name wins while it is non-zero; at zero (or absent) the keyboard's value shows.
-// Key names are the window system's names ("Escape", "Left", "W"), matched without regard to case.
+// Keyboard axes: "Horizontal" (Left/A -1, Right/D +1) and "Vertical" (Down/S -1, Up/W +1). A
+// virtual axis of the same name wins while it is non-zero; at zero (or absent) the keyboard's value
+// shows. Key names are the window system's names ("Escape", "Left", "W"), matched without regard to
+// case.
 
 #include <map>
 #include <set>
@@ -14,7 +15,7 @@
 namespace bh {
 
 class Input {
-public:
+  public:
     // Virtual axes
     static void RegisterAxis(const std::string& name);
     static void UnregisterAxis(const std::string& name);
@@ -44,7 +45,7 @@ public:
 
     static void Reset();  // nothing held, no axes (tests)
 
-private:
+  private:
     static std::string KeyOf(const std::string& name);
     static bool ValidButton(int button);
 

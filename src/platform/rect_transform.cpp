@@ -31,7 +31,9 @@ glm::mat3 TurnAndScale(const SceneObject* o) {
     return m;
 }
 
-UiFrame CanvasFrame() { return UiFrame{UiRect{glm::vec2(0.0f), Canvas::Size()}, glm::mat3(1.0f)}; }
+UiFrame CanvasFrame() {
+    return UiFrame{UiRect{glm::vec2(0.0f), Canvas::Size()}, glm::mat3(1.0f)};
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ UiFrame RectTransform::PlaceIn(const UiFrame& parent) const {
     UiFrame out;
     out.rect = UiRect{pivotAt - pivot * size, size};
     const SceneObject* o = Owner();
-    glm::mat3 local = o ? Translate(pivotAt) * TurnAndScale(o) * Translate(-pivotAt) : glm::mat3(1.0f);
+    glm::mat3 local =
+        o ? Translate(pivotAt) * TurnAndScale(o) * Translate(-pivotAt) : glm::mat3(1.0f);
     out.toCanvas = parent.toCanvas * local;
     return out;
 }
@@ -78,7 +81,8 @@ UiFrame RectTransform::FrameOf(const SceneObject* object) {
 
 UiRect RectTransform::RectOf(const SceneObject* object) {
     UiFrame f = FrameOf(object);
-    glm::vec2 corners[4] = {f.rect.min, {f.rect.Max().x, f.rect.min.y}, f.rect.Max(), {f.rect.min.x, f.rect.Max().y}};
+    glm::vec2 corners[4] = {
+        f.rect.min, {f.rect.Max().x, f.rect.min.y}, f.rect.Max(), {f.rect.min.x, f.rect.Max().y}};
     glm::vec2 lo(INFINITY), hi(-INFINITY);
     for (glm::vec2 c : corners) {
         glm::vec2 w = f.ToCanvas(c);

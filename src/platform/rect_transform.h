@@ -40,7 +40,7 @@ struct UiFrame {
 };
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
     glm::vec2 pivot{0.5f};
@@ -60,7 +60,8 @@ public:
     UiFrame PlaceIn(const UiFrame& parent) const;
 
     // Any object: under a canvas with or without a RectTransform (without one it takes its
-    // parent's rect); a root canvas fills the canvas; outside every canvas the canvas is the parent.
+    // parent's rect); a root canvas fills the canvas; outside every canvas the canvas is the
+    // parent.
     static UiFrame FrameOf(const SceneObject* object);
     static UiRect RectOf(const SceneObject* object);
     static bool ContainsPoint(const SceneObject* object, glm::vec2 canvasPoint);

@@ -10,9 +10,10 @@
 namespace bh {
 namespace {
 
-constexpr float kStopSpeed = 1.0f;      // slower than this (units per second) is at rest
-constexpr float kBoundsSlack = 0.01f;   // this close to the bounds counts as in them
-constexpr float kVelocityFollow = 10.0f;  // how fast the drag's velocity estimate follows the pointer
+constexpr float kStopSpeed = 1.0f;     // slower than this (units per second) is at rest
+constexpr float kBoundsSlack = 0.01f;  // this close to the bounds counts as in them
+constexpr float kVelocityFollow =
+    10.0f;  // how fast the drag's velocity estimate follows the pointer
 
 // A critically damped spring toward target; speed carries over between frames.
 float SpringToward(float current, float target, float& speed, float smoothTime, float dt) {
@@ -37,13 +38,19 @@ float RubberBand(float overshoot, float viewSize) {
     return overshoot < 0.0f ? -stretched : stretched;
 }
 
-std::string Where(const ScrollView& s) { return s.Owner() ? s.Owner()->Path() : std::string("?"); }
+std::string Where(const ScrollView& s) {
+    return s.Owner() ? s.Owner()->Path() : std::string("?");
+}
 
 }  // namespace
 
-SceneObject* ScrollView::ViewportObject() const { return viewport ? viewport->Owner() : Owner(); }
+SceneObject* ScrollView::ViewportObject() const {
+    return viewport ? viewport->Owner() : Owner();
+}
 
-UiRect ScrollView::ViewRect() const { return RectTransform::RectOf(ViewportObject()); }
+UiRect ScrollView::ViewRect() const {
+    return RectTransform::RectOf(ViewportObject());
+}
 
 bool ScrollView::ViewContains(glm::vec2 canvasPoint) const {
     return RectTransform::ContainsPoint(ViewportObject(), canvasPoint);
@@ -150,7 +157,9 @@ void ScrollView::Scroll(glm::vec2 wheelNotches) {
     // Rolling the wheel away from you shows what is above (or, in a sideways list, to the left).
     glm::vec2 move(0.0f);
     if (vertical) move.y = -wheelNotches.y;
-    if (horizontal) move.x = vertical ? wheelNotches.x : (wheelNotches.x != 0.0f ? -wheelNotches.x : wheelNotches.y);
+    if (horizontal)
+        move.x =
+            vertical ? wheelNotches.x : (wheelNotches.x != 0.0f ? -wheelNotches.x : wheelNotches.y);
     glm::vec2 local = ToLocal(move * scrollSensitivity);
     if (movementType == ScrollMovement::Clamped) local += ToLocal(OffsetToBounds(ToCanvas(local)));
     content->anchoredPosition += local;
@@ -167,13 +176,15 @@ void ScrollView::Coast(glm::vec2& position, float dt) {
         }
         if (elastic && std::abs(offset[a]) > kBoundsSlack) {
             float speed = velocity[a];
-            position[a] = SpringToward(position[a], position[a] + offset[a], speed, std::max(elasticity, 1e-4f), dt);
+            position[a] = SpringToward(position[a], position[a] + offset[a], speed,
+                                       std::max(elasticity, 1e-4f), dt);
             velocity[a] = std::abs(speed) < kStopSpeed ? 0.0f : speed;
         } else if (inertia) {
             velocity[a] *= std::pow(decelerationRate, dt);
             if (std::abs(velocity[a]) < kStopSpeed) velocity[a] = 0.0f;
             position[a] += velocity[a] * dt;
-            if (elastic && velocity[a] == 0.0f) position[a] += offset[a];  // settle exactly on the bound
+            if (elastic && velocity[a] == 0.0f)
+                position[a] += offset[a];  // settle exactly on the bound
         } else {
             velocity[a] = 0.0f;
             if (elastic) position[a] += offset[a];

@@ -20,13 +20,13 @@ namespace bh {
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
 class ScrollView : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // not set: the scroll view's own rect
     bool horizontal = true;
     bool vertical = true;
     ScrollMovement movementType = ScrollMovement::Elastic;
-    float elasticity = 0.1f;        // seconds the return into bounds takes, roughly
+    float elasticity = 0.1f;  // seconds the return into bounds takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the speed left after one second of coasting
     float scrollSensitivity = 40.0f;  // canvas units per mouse wheel notch
@@ -52,10 +52,10 @@ public:
 
     static void Bind(ClassBinder<ScrollView>& b);
 
-protected:
+  protected:
     void OnUnlive() override { dragging_ = false; }
 
-private:
+  private:
     bool AxisOn(int axis) const { return axis == 0 ? horizontal : vertical; }
     // How far (canvas units) the content, shifted by `shift`, must move back to be in bounds.
     glm::vec2 OffsetToBounds(glm::vec2 shift) const;

@@ -4,7 +4,9 @@
 
 namespace bh {
 
-bool Button::IsPressed() const { return interactable && UiSystem::Get().IsHeld(Owner()); }
+bool Button::IsPressed() const {
+    return interactable && UiSystem::Get().IsHeld(Owner());
+}
 
 glm::vec4 Button::Tint() const {
     if (!interactable) return disabledColor;

@@ -13,7 +13,7 @@
 namespace bh {
 
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<EventBinding> onClick;
     glm::vec4 normalColor{1.0f};

@@ -12,7 +12,8 @@ namespace bh {
 
 void Image::SetFillAmount(float amount) {
     if (std::isnan(amount)) {
-        Log::Warning("Image on " + (Owner() ? Owner()->Path() : std::string("?")) + ": fill amount is not a number");
+        Log::Warning("Image on " + (Owner() ? Owner()->Path() : std::string("?")) +
+                     ": fill amount is not a number");
         return;
     }
     fillAmount_ = std::clamp(amount, 0.0f, 1.0f);

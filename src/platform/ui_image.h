@@ -12,7 +12,7 @@
 namespace bh {
 
 class Image : public Component {
-public:
+  public:
     std::shared_ptr<Sprite> sprite;
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
@@ -27,7 +27,7 @@ public:
 
     static void Bind(ClassBinder<Image>& b);
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

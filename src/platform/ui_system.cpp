@@ -74,7 +74,9 @@ std::vector<int> SceneOrderKey(const SceneObject* o) {
         root = at;
     }
     const Engine& e = Engine::Get();
-    int scene = root->OwnerScene() == e.ActiveScene() ? 0 : root->OwnerScene() == e.PersistentScene() ? 1 : 2;
+    int scene = root->OwnerScene() == e.ActiveScene()       ? 0
+                : root->OwnerScene() == e.PersistentScene() ? 1
+                                                            : 2;
     key.push_back(scene);
     std::reverse(key.begin(), key.end());
     return key;
@@ -84,11 +86,13 @@ std::vector<int> SceneOrderKey(const SceneObject* o) {
 bool ClippedAway(const SceneObject* o, glm::vec2 p) {
     for (const SceneObject* a = o->Parent(); a; a = a->Parent())
         for (ScrollView* s : a->GetAll<ScrollView>())
-            if (s->IsActiveAndEnabled() && s->clipping && !s->ViewContains(p) && false) return true;
+            if (s->IsActiveAndEnabled() && s->clipping && !s->ViewContains(p)) return true;
     return false;
 }
 
-bool HasGraphic(const SceneObject* o) { return o->Get<Image>() || o->Get<Text>(); }
+bool HasGraphic(const SceneObject* o) {
+    return o->Get<Image>() || o->Get<Text>();
+}
 
 // Delivers a hook to the started, live behaviours on these objects, each call guarded.
 template <class F>
@@ -98,7 +102,8 @@ void Deliver(std::vector<SceneObject*> objects, const char* hook, F call) {
     for (SceneObject* o : objects) {
         if (!o || std::find(seen.begin(), seen.end(), o) != seen.end()) continue;
         seen.push_back(o);
-        for (Behaviour* b : o->GetAll<Behaviour>()) targets.emplace_back(b);
+        for (Behaviour* b : o->GetAll<Behaviour>())
+            targets.emplace_back(b);
     }
     for (auto& ref : targets) {
         Behaviour* b = ref.get();
@@ -122,7 +127,8 @@ UiSystem& UiSystem::Get() {
 void UiSystem::SetScreenSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         Log::Error("Screen size " + std::to_string(width) + "x" + std::to_string(height) +
-                   " is not a size; kept " + std::to_string(int(screen_.x)) + "x" + std::to_string(int(screen_.y)));
+                   " is not a size; kept " + std::to_string(int(screen_.x)) + "x" +
+                   std::to_string(int(screen_.y)));
         return;
     }
     screen_ = glm::vec2(float(width), float(height));
@@ -137,7 +143,9 @@ glm::vec2 UiSystem::ScreenToCanvas(glm::vec2 pixel) const {
 SceneObject* UiSystem::WidgetAt(glm::vec2 p) const {
     Hit best;
     auto consider = [&](SceneObject* object, const SceneObject* area) {
-        if (!Canvas::IsShown(area) || !RectTransform::ContainsPoint(area, p) || ClippedAway(area, p)) return;
+        if (!Canvas::IsShown(area) || !RectTransform::ContainsPoint(area, p) ||
+            ClippedAway(area, p))
+            return;
         int sorting = Canvas::SortingOrderOf(object);
         if (best.object && sorting < best.sorting) return;
         std::vector<int> order = SceneOrderKey(object);
@@ -162,7 +170,9 @@ SceneObject* UiSystem::WidgetAt(glm::vec2 p) const {
     return best.object;
 }
 
-glm::vec2 UiSystem::CenterOf(const SceneObject* object) const { return RectTransform::CenterOf(object); }
+glm::vec2 UiSystem::CenterOf(const SceneObject* object) const {
+    return RectTransform::CenterOf(object);
+}
 
 bool UiSystem::IsCovered(const SceneObject* widget, glm::vec2 point) const {
     SceneObject* hit = WidgetAt(point);
@@ -172,15 +182,18 @@ bool UiSystem::IsCovered(const SceneObject* widget, glm::vec2 point) const {
 
 std::vector<SceneObject*> UiSystem::WidgetsBoundTo(const std::string& call) const {
     auto bound = [&](const std::vector<EventBinding>& bindings) {
-        return std::any_of(bindings.begin(), bindings.end(), [&](const EventBinding& b) { return b.call == call; });
+        return std::any_of(bindings.begin(), bindings.end(),
+                           [&](const EventBinding& b) { return b.call == call; });
     };
     std::vector<SceneObject*> out;
     const Engine& e = Engine::Get();
     for (Button* b : e.AllOf<Button>())
-        if (b->IsActiveAndEnabled() && b->interactable && Canvas::IsShown(b->Owner()) && bound(b->onClick))
+        if (b->IsActiveAndEnabled() && b->interactable && Canvas::IsShown(b->Owner()) &&
+            bound(b->onClick))
             out.push_back(b->Owner());
     for (Toggle* t : e.AllOf<Toggle>())
-        if (t->IsActiveAndEnabled() && t->interactable && Canvas::IsShown(t->Owner()) && bound(t->onValueChanged))
+        if (t->IsActiveAndEnabled() && t->interactable && Canvas::IsShown(t->Owner()) &&
+            bound(t->onValueChanged))
             out.push_back(t->Owner());
     return out;
 }
@@ -209,7 +222,8 @@ PointerEvent UiSystem::EventFor(int id, const Pointer& p, glm::vec2 delta) const
 
 void UiSystem::HandlePointerDown(glm::vec2 position, int id, int button) {
     if (pointers_.count(id)) {
-        Log::Warning("Pointer " + std::to_string(id) + " went down again without going up; released it first");
+        Log::Warning("Pointer " + std::to_string(id) +
+                     " went down again without going up; released it first");
         HandlePointerUp(pointers_[id].position, id);
     }
     if (id == 0) Input::SetMouseButton(button, true);
@@ -224,7 +238,8 @@ void UiSystem::HandlePointerDown(glm::vec2 position, int id, int button) {
     }
     pointers_[id] = p;
     if (!hit) return;
-    if (ScrollView* s = p.scroll.get(); s && button == 0) s->StopMovement();  // a touch catches a coasting list
+    if (ScrollView* s = p.scroll.get(); s && button == 0)
+        s->StopMovement();  // a touch catches a coasting list
     PointerEvent e = EventFor(id, p, glm::vec2(0.0f));
     Deliver(ReceiversOf(hit), "OnPointerDown", [&](Behaviour* b) { b->OnPointerDown(e); });
 }
@@ -237,7 +252,8 @@ void UiSystem::HandlePointerMove(glm::vec2 position, int id) {
     p.position = position;
     if (!p.pressed) return;
     if (!p.dragging && glm::length(position - p.pressPosition) > kDragThreshold) BeginDrag(id);
-    if (auto again = pointers_.find(id); again != pointers_.end() && again->second.dragging) ContinueDrag(id, delta);
+    if (auto again = pointers_.find(id); again != pointers_.end() && again->second.dragging)
+        ContinueDrag(id, delta);
     if (auto again = pointers_.find(id); again != pointers_.end())
         again->second.over = ClickTargetOf(WidgetAt(position)) == again->second.clickTarget.get();
 }
@@ -284,7 +300,8 @@ void UiSystem::HandlePointerUp(glm::vec2 position, int id) {
     if (!pressed) return;
     PointerEvent e = EventFor(id, p, glm::vec2(0.0f));
     Deliver(ReceiversOf(pressed), "OnPointerUp", [&](Behaviour* b) { b->OnPointerUp(e); });
-    // A button clicks even after a drag inside it; a plain widget that was dragged (a stick) does not.
+    // A button clicks even after a drag inside it; a plain widget that was dragged (a stick) does
+    // not.
     SceneObject* target = p.clickTarget.get();
     bool isWidget = target && (target->Get<Button>() || target->Get<Toggle>());
     if (target && !p.scrolling && p.button == 0 && (isWidget || !p.dragging)) {
@@ -306,7 +323,8 @@ void UiSystem::Click(int id, const Pointer& p, PointerEvent e) {
     if (Button* b = LiveOn<Button>(target)) b->Click();
     if (Toggle* t = LiveOn<Toggle>(target)) t->Flip();
     if (SceneObject* pressed = p.pressed.get())
-        Deliver(ReceiversOf(pressed), "OnPointerClick", [&](Behaviour* b) { b->OnPointerClick(e); });
+        Deliver(ReceiversOf(pressed), "OnPointerClick",
+                [&](Behaviour* b) { b->OnPointerClick(e); });
 }
 
 void UiSystem::EndDrag(const Pointer& p, const PointerEvent& e) {
@@ -359,10 +377,18 @@ void UiSystem::ProcessQueue() {
     events.swap(queue_);  // events a callback queues wait for the next frame
     for (const Queued& q : events) {
         switch (q.kind) {
-            case Queued::Kind::Down: HandlePointerDown(q.position, q.id, q.button); break;
-            case Queued::Kind::Move: HandlePointerMove(q.position, q.id); break;
-            case Queued::Kind::Up: HandlePointerUp(q.position, q.id); break;
-            case Queued::Kind::Wheel: HandleWheel(q.position, q.notches); break;
+            case Queued::Kind::Down:
+                HandlePointerDown(q.position, q.id, q.button);
+                break;
+            case Queued::Kind::Move:
+                HandlePointerMove(q.position, q.id);
+                break;
+            case Queued::Kind::Up:
+                HandlePointerUp(q.position, q.id);
+                break;
+            case Queued::Kind::Wheel:
+                HandleWheel(q.position, q.notches);
+                break;
         }
     }
 }
@@ -373,7 +399,9 @@ void UiSystem::TickScrollViews() {
         if (s->IsActiveAndEnabled()) s->Tick(dt);
 }
 
-void UiSystem::ForgetPointers() { pointers_.clear(); }
+void UiSystem::ForgetPointers() {
+    pointers_.clear();
+}
 
 void UiSystem::Reset() {
     screen_ = glm::vec2(1280.0f, 720.0f);
@@ -397,7 +425,8 @@ void RegisterUi() {
                                                       {"LowerLeft", 6},
                                                       {"LowerCenter", 7},
                                                       {"LowerRight", 8}});
-    Registry::RegisterEnum<ScrollMovement>("ScrollMovement", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
+    Registry::RegisterEnum<ScrollMovement>("ScrollMovement",
+                                           {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
     Registry::Register<Canvas>("Canvas");
     Registry::Register<RectTransform>("RectTransform");
     Registry::Register<Text>("Text");

@@ -9,14 +9,14 @@
 // parent, later siblings above earlier ones, objects kept across loads above the scene's).
 //
 // Delivery: the object hit and its parents up to the first one with a Button, Toggle or
-// ScrollView (or a Canvas) receive the down and the up; their started behaviours get OnPointerDown /
-// OnPointerUp. Moving more than kDragThreshold from the press starts a drag: to the nearest scroll
-// view above the object hit (the view, then the behaviours on its object and on its content's),
-// else to the same receivers (an on-screen stick). An up over the same button or toggle it went down
-// on is a click, unless the drag scrolled a view: the button's bindings run, then OnPointerClick.
-// An up on a plain widget (no button or toggle) clicks it only when no drag happened.
-// Pointers with different ids are kept apart; only the primary button (0) clicks and scrolls.
-// Pointer 0 is also the mouse: its down and up drive Input's mouse buttons.
+// ScrollView (or a Canvas) receive the down and the up; their started behaviours get OnPointerDown
+// / OnPointerUp. Moving more than kDragThreshold from the press starts a drag: to the nearest
+// scroll view above the object hit (the view, then the behaviours on its object and on its
+// content's), else to the same receivers (an on-screen stick). An up over the same button or toggle
+// it went down on is a click, unless the drag scrolled a view: the button's bindings run, then
+// OnPointerClick. An up on a plain widget (no button or toggle) clicks it only when no drag
+// happened. Pointers with different ids are kept apart; only the primary button (0) clicks and
+// scrolls. Pointer 0 is also the mouse: its down and up drive Input's mouse buttons.
 
 #include <glm/glm.hpp>
 #include <map>
@@ -35,7 +35,7 @@ class ScrollView;
 void RegisterUi();
 
 class UiSystem {
-public:
+  public:
     static constexpr float kDragThreshold = 5.0f;    // canvas units from the press
     static constexpr double kDoubleClickTime = 0.5;  // unscaled seconds between clicks
 
@@ -73,12 +73,12 @@ public:
     bool IsPointerDown(int id) const { return pointers_.count(id) != 0; }
 
     // Frame side
-    void ProcessQueue();       // input step
-    void TickScrollViews();    // end of the frame, unscaled time
-    void ForgetPointers();     // a new scene: presses on the old one are over
-    void Reset();              // default screen, nothing held or queued (tests)
+    void ProcessQueue();     // input step
+    void TickScrollViews();  // end of the frame, unscaled time
+    void ForgetPointers();   // a new scene: presses on the old one are over
+    void Reset();            // default screen, nothing held or queued (tests)
 
-private:
+  private:
     UiSystem() = default;
 
     struct Pointer {

@@ -24,7 +24,7 @@ enum class TextAnchor {
 };
 
 class Text : public Component {
-public:
+  public:
     // Labels let touches through to what is under them unless asked otherwise.
     bool raycastTarget = false;
 
@@ -45,7 +45,7 @@ public:
 
     static void Bind(ClassBinder<Text>& b);
 
-private:
+  private:
     template <class V>
     void Change(V& member, const V& value);
 

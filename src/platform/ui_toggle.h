@@ -12,7 +12,7 @@
 namespace bh {
 
 class Toggle : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<EventBinding> onValueChanged;
     Ref<SceneObject> graphic;  // active while on
@@ -25,10 +25,10 @@ public:
 
     static void Bind(ClassBinder<Toggle>& b);
 
-protected:
+  protected:
     void OnLive() override { ShowGraphic(); }
 
-private:
+  private:
     void ShowGraphic();
     bool isOn_ = false;
 };

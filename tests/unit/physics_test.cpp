@@ -146,6 +146,12 @@ TEST_F(PhysicsTest, ContactEndsWithAnExitWhenEitherSideGoesAway) {
     const Case cases[] = {
         {"zone deactivated", true, [](SceneObject* o) { o->SetActive(false); }},
         {"zone destroyed", true, [](SceneObject* o) { Engine::Get().Destroy(o); }},
+        // No tick comes between this and the end of the frame: the exit comes as it is freed.
+        {"zone destroyed while paused", true,
+         [](SceneObject* o) {
+             Time::SetScale(0.0f);
+             Engine::Get().Destroy(o);
+         }},
         {"zone collider disabled", true,
          [](SceneObject* o) { o->Get<BoxCollider>()->SetEnabled(false); }},
         {"baby's parent deactivated", false, [](SceneObject* o) { o->Parent()->SetActive(false); }},
@@ -169,6 +175,8 @@ TEST_F(PhysicsTest, ContactEndsWithAnExitWhenEitherSideGoesAway) {
         const char* gone = c.actOnZone ? "exit Zone" : "exit Baby";
         c.act(c.actOnZone ? zone : baby);
         int staysBefore = survivor->stays;
+        Frames(1);
+        Time::SetScale(1.0f);
         Ticks(3);
         EXPECT_EQ(survivor->exits, 1);
         EXPECT_EQ(survivor->events.back(), gone);

@@ -23,7 +23,7 @@ namespace bh {
 
 // Records what reaches it: bound calls, pointer hooks and, each frame, the W key and mouse edges.
 class UiTestProbe : public Behaviour {
-public:
+  public:
     std::vector<std::string> calls;
     std::vector<std::string> hooks;
     std::vector<PointerEvent> events;
@@ -49,10 +49,10 @@ public:
         b.Operation("Hit", &UiTestProbe::Hit).Operation("Switched", &UiTestProbe::Switched);
     }
 
-private:
+  private:
     void Note(const char* what, const PointerEvent& e) {
-        hooks.push_back(std::string(what) + " " + std::to_string(int(std::lround(e.position.x))) + "," +
-                        std::to_string(int(std::lround(e.position.y))));
+        hooks.push_back(std::string(what) + " " + std::to_string(int(std::lround(e.position.x))) +
+                        "," + std::to_string(int(std::lround(e.position.y))));
         events.push_back(e);
     }
 };
@@ -62,7 +62,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class UiTest : public test::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         RegisterUi();
@@ -93,7 +93,8 @@ protected:
         rt->sizeDelta = size;
         return o;
     }
-    SceneObject* Panel(const std::string& name, SceneObject* parent, glm::vec2 min, glm::vec2 size) {
+    SceneObject* Panel(const std::string& name, SceneObject* parent, glm::vec2 min,
+                       glm::vec2 size) {
         SceneObject* o = Rect(name, parent, min, size);
         o->Add<Image>();
         return o;
@@ -102,10 +103,12 @@ protected:
         EventBinding b;
         b.target = probeObject;
         b.call = "UiTestProbe." + operation;
-        for (auto& a : args) b.args.push_back(a);
+        for (auto& a : args)
+            b.args.push_back(a);
         return b;
     }
-    Button* MakeButton(const std::string& name, SceneObject* parent, glm::vec2 min, glm::vec2 size) {
+    Button* MakeButton(const std::string& name, SceneObject* parent, glm::vec2 min,
+                       glm::vec2 size) {
         SceneObject* o = Panel(name, parent, min, size);
         auto* b = o->Add<Button>();
         b->onClick.push_back(Calls("Hit", {name}));
@@ -144,16 +147,87 @@ TEST_F(UiTest, LayoutPlacesRectsByAnchorsPivotSizeScaleAndTurn) {
     };
     // The parent's rect is (100, 50) to (500, 250).
     const Case cases[] = {
-        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 40}, {1, 1}, 0, {250, 130}, {100, 40}},
+        {"centred",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 40},
+         {1, 1},
+         0,
+         {250, 130},
+         {100, 40}},
         {"bottom left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {50, 50}, {1, 1}, 0, {110, 70}, {50, 50}},
-        {"top right inset", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 30}, {1, 1}, 0, {440, 210}, {50, 30}},
-        {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -20}, {1, 1}, 0, {110, 60}, {380, 180}},
-        {"stretched across", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 10}, {0, 40}, {1, 1}, 0, {100, 140}, {400, 40}},
-        {"pivot off centre", {.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {60, 20}, {1, 1}, 0, {240, 150}, {60, 20}},
-        {"doubled about its corner", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 50}, {2, 2}, 0, {100, 50}, {100, 100}},
-        {"halved about its centre", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 40}, {.5f, .5f}, 0, {275, 140},
+        {"top right inset",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {50, 30},
+         {1, 1},
+         0,
+         {440, 210},
+         {50, 30}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {.5f, .5f},
+         {0, 0},
+         {-20, -20},
+         {1, 1},
+         0,
+         {110, 60},
+         {380, 180}},
+        {"stretched across",
+         {0, .5f},
+         {1, .5f},
+         {.5f, .5f},
+         {0, 10},
+         {0, 40},
+         {1, 1},
+         0,
+         {100, 140},
+         {400, 40}},
+        {"pivot off centre",
+         {.5f, .5f},
+         {.5f, .5f},
+         {1, 0},
+         {0, 0},
+         {60, 20},
+         {1, 1},
+         0,
+         {240, 150},
+         {60, 20}},
+        {"doubled about its corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {50, 50},
+         {2, 2},
+         0,
+         {100, 50},
+         {100, 100}},
+        {"halved about its centre",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 40},
+         {.5f, .5f},
+         0,
+         {275, 140},
          {50, 20}},
-        {"quarter turn", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 40}, {1, 1}, 90, {280, 100}, {40, 100}},
+        {"quarter turn",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 40},
+         {1, 1},
+         90,
+         {280, 100},
+         {40, 100}},
     };
     SceneObject* canvas = MakeCanvas("Canvas");
     SceneObject* parent = Rect("Parent", canvas, {100, 50}, {400, 200});
@@ -335,7 +409,8 @@ TEST_F(UiTest, InactiveOrDisabledButtonsNeverClick) {
     EXPECT_TRUE(probe->calls.empty());
     EXPECT_TRUE(UiSystem::Get().WidgetsBoundTo("UiTestProbe.Hit").empty());
     a->Owner()->SetActive(true);
-    EXPECT_EQ(UiSystem::Get().WidgetsBoundTo("UiTestProbe.Hit"), std::vector<SceneObject*>{a->Owner()});
+    EXPECT_EQ(UiSystem::Get().WidgetsBoundTo("UiTestProbe.Hit"),
+              std::vector<SceneObject*>{a->Owner()});
     EXPECT_TRUE(UiSystem::Get().WidgetsBoundTo("UiTestProbe.Switched").empty());
 
     // Deactivated between down and up: the release clicks nothing.
@@ -389,7 +464,7 @@ TEST_F(UiTest, ToggleFlipsShowsItsGraphicAndReportsTheNewState) {
 // ---- scroll views
 
 class UiScrollTest : public UiTest {
-protected:
+  protected:
     // A vertical list: a 400x300 view at (100, 100) showing the top of 1000 units of content.
     void SetUp() override {
         UiTest::SetUp();
@@ -404,7 +479,7 @@ protected:
         content = contentObject->Add<RectTransform>();
         content->anchorMin = content->anchorMax = content->pivot = glm::vec2(0.0f, 1.0f);
         content->sizeDelta = {400, 1000};
-        item = MakeButton("Item", contentObject, {0, 900}, {400, 100});  // the top row
+        item = MakeButton("Item", contentObject, {0, 900}, {400, 100});   // the top row
         nextRow = Panel("NextRow", contentObject, {0, 600}, {400, 100});  // just below the view
         scroll = list->Add<ScrollView>();
         scroll->content = content;
@@ -418,7 +493,8 @@ protected:
         for (int i = 0; i < limit; ++i) {
             glm::vec2 before = content->anchoredPosition;
             Frames(1);
-            if (scroll->velocity == glm::vec2(0.0f) && content->anchoredPosition == before) return i;
+            if (scroll->velocity == glm::vec2(0.0f) && content->anchoredPosition == before)
+                return i;
         }
         return limit;
     }
@@ -434,7 +510,8 @@ protected:
 TEST_F(UiScrollTest, DragMovesContentWithThePointerAndClicksNothing) {
     DragTo({300, 350}, {300, 450}, 5);  // starts on the top row's button
     EXPECT_NEAR(content->anchoredPosition.y, 100.0f, 1e-3);
-    EXPECT_NEAR(content->anchoredPosition.x, 0.0f, 1e-3);  // a vertical list does not slide sideways
+    EXPECT_NEAR(content->anchoredPosition.x, 0.0f,
+                1e-3);  // a vertical list does not slide sideways
     UiSystem::Get().HandlePointerUp({300, 450});
     EXPECT_TRUE(probe->calls.empty());
     // The pager on the list hears the drag; the down went to the row's button.
@@ -447,7 +524,8 @@ TEST_F(UiScrollTest, DragMovesContentWithThePointerAndClicksNothing) {
 
 TEST_F(UiScrollTest, ContentOutsideTheViewportIsNotTouched) {
     // The next row lies just below the view: a tap there reaches what is under the list.
-    SceneObject* behind = MakeButton("Behind", MakeCanvas("Back", -1), {100, 0}, {400, 100})->Owner();
+    SceneObject* behind =
+        MakeButton("Behind", MakeCanvas("Back", -1), {100, 0}, {400, 100})->Owner();
     EXPECT_EQ(UiSystem::Get().WidgetAt({300, 50}), behind);
     EXPECT_TRUE(UiSystem::Get().IsCovered(nextRow, {300, 50}));
     scroll->clipping = false;
@@ -516,8 +594,8 @@ TEST_F(UiTest, StickBehaviourFollowsItsPointer) {
     knob->Get<RectTransform>()->SetPosition(hand->events.back().position);
     UiSystem::Get().HandlePointerMove({260, 220}, 3);
     UiSystem::Get().HandlePointerUp({260, 220}, 3);
-    EXPECT_EQ(hand->hooks,
-              (Strings{"down 200,200", "begin 230,210", "drag 230,210", "drag 260,220", "up 260,220", "end 260,220"}));
+    EXPECT_EQ(hand->hooks, (Strings{"down 200,200", "begin 230,210", "drag 230,210", "drag 260,220",
+                                    "up 260,220", "end 260,220"}));
     const PointerEvent& last = hand->events[3];
     EXPECT_EQ(last.delta, glm::vec2(30, 10));
     EXPECT_EQ(last.pressPosition, glm::vec2(200, 200));
@@ -619,7 +697,8 @@ TEST_F(UiTest, SceneDataSetsWidgetsByName) {
         ASSERT_NE(info, nullptr) << c.cls;
         const FieldInfo* field = info->FindField(c.field);
         ASSERT_NE(field, nullptr) << c.cls << "." << c.field;
-        Component* target = FindComponentByClass(std::string(c.cls) == "Canvas" ? canvas : o, c.cls);
+        Component* target =
+            FindComponentByClass(std::string(c.cls) == "Canvas" ? canvas : o, c.cls);
         ASSERT_NE(target, nullptr) << c.cls;
         field->set(target, c.value, nullptr);
         EXPECT_EQ(field->get(target), c.value) << c.cls << "." << c.field;

@@ -1,0 +1,35 @@
+#include "platform/key_shortcut.h"
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/ui_system.h"
+
+namespace bh {
+
+void KeyShortcut::Bind(ClassBinder<KeyShortcut>& b) { b.Field("key", &KeyShortcut::key); }
+
+static void PressShortcuts() {
+    // Each key presses at most one widget: the topmost visible one it is bound to.
+    std::vector<std::string> used;
+    auto shortcuts = Engine::Get().FindLive<KeyShortcut>();
+    for (auto it = shortcuts.rbegin(); it != shortcuts.rend(); ++it) {
+        KeyShortcut* s = *it;
+        if (!Input::GetKeyDown(s->key)) continue;
+        if (std::find(used.begin(), used.end(), s->key) != used.end()) continue;
+        UiSystem& ui = UiSystem::Get();
+        glm::vec2 centre = ui.CenterOf(s->Owner());
+        if (ui.IsCovered(s->Owner(), centre)) continue;
+        used.push_back(s->key);
+        ui.Tap(centre, 90);  // a pointer of its own, apart from the mouse and touches
+    }
+}
+
+void RegisterKeyShortcuts() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Register<KeyShortcut>("KeyShortcut");
+    Engine::Get().AddFrameHook(FramePhase::Input, PressShortcuts);
+}
+
+}  // namespace bh

@@ -1,0 +1,23 @@
+#pragma once
+// A keyboard key that taps a widget: Escape on a pause or back button. The tap goes through the
+// UI's pointer path at the widget's centre, so a hidden, covered or non-interactable button is not
+// pressed.
+
+#include <string>
+
+#include "platform/component.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+class KeyShortcut : public Component {
+public:
+    std::string key = "Escape";
+
+    static void Bind(ClassBinder<KeyShortcut>& b);
+};
+
+// Registers the component and its input-step hook.
+void RegisterKeyShortcuts();
+
+}  // namespace bh
