@@ -3,9 +3,11 @@
 #include "core/static_variables.h"
 #include "platform/animation.h"
 #include "platform/key_shortcut.h"
+#include "platform/light.h"
 #include "platform/physics_world.h"
 #include "platform/registry.h"
 #include "platform/ui_system.h"
+#include "services/service_classes.h"
 
 namespace bh {
 
@@ -22,7 +24,9 @@ void RegisterAllClasses() {
     RegisterUi();
     RegisterAnimationAndMedia();
     RegisterKeyShortcuts();
+    Registry::Register<Light>("Light");
     Registry::Register<StaticVariables>("StaticVariables");
+    RegisterServiceClasses();
     for (auto& extra : ExtraRegistrations()) extra();
 }
 

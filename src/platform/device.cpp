@@ -24,7 +24,7 @@ bool Device::IsAllowedUrl(const std::string& url) {
 
 bool Device::OpenUrl(const std::string& url) {
     if (!IsAllowedUrl(url)) {
-        Log::Error("Refused to open \"" + url + "\": only http, https and market addresses are opened");
+        Log::Warning("Refused to open \"" + url + "\": only http, https and market addresses are opened");
         return false;
     }
     if (url.find_first_of("\n\r") != std::string::npos) {

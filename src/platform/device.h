@@ -17,7 +17,7 @@ struct OpenedUrl {
 class Device {
 public:
     // Opens an http, https or market address with the desktop's handler, without a shell; every
-    // other scheme is refused with an error line. Headless runs record and never launch.
+    // other scheme is refused with a warning line. Headless runs record and never launch.
     static bool OpenUrl(const std::string& url);
     static const std::vector<OpenedUrl>& OpenedUrls() { return opened_; }
     static bool IsAllowedUrl(const std::string& url);

@@ -121,7 +121,8 @@ TEST_F(PhysicsTest, TriggerReportsEnterOnceStayEachTickAndExitOnceToBothObjects)
 
     baby->SetPosition({0.5f, 0, 0});
     Ticks(5);
-    EXPECT_EQ(babyLog->enters, 1);
+    ASSERT_EQ(babyLog->enters, 1);
+    ASSERT_EQ(zoneLog->enters, 1);
     EXPECT_EQ(babyLog->stays, 4);  // every tick after the enter tick
     EXPECT_EQ(babyLog->events.front(), "enter Zone");
     EXPECT_EQ(zoneLog->events.front(), "enter Baby");
@@ -361,7 +362,7 @@ TEST_F(PhysicsTest, OverlapFollowsShapesRotationAndScale) {
 
 // ---- character mover ------------------------------------------------------------------------
 
-class MoverTest : public PhysicsTest {
+class PhysicsMoverTest : public PhysicsTest {
   protected:
     void SetUp() override {
         PhysicsTest::SetUp();
@@ -371,7 +372,7 @@ class MoverTest : public PhysicsTest {
     static constexpr float kStandY = 0.5f;
 };
 
-TEST_F(MoverTest, StopsAtAWallAndSlidesAlongItWhenMovingDiagonally) {
+TEST_F(PhysicsMoverTest, StopsAtAWallAndSlidesAlongItWhenMovingDiagonally) {
     SceneObject* wall = MakeBox("Wall", {2, 1.5f, 0}, {0.1f, 3, 20});  // near face at x = 1.95
     SceneObject* baby = MakeMover({0, kStandY, 0});
     auto* walker = baby->Add<Walker>();
@@ -395,7 +396,7 @@ TEST_F(MoverTest, StopsAtAWallAndSlidesAlongItWhenMovingDiagonally) {
     EXPECT_GT(hit->moveDirection.x, 0.5f);
 }
 
-TEST_F(MoverTest, FallsOntoTheFloorAndIsGroundedThere) {
+TEST_F(PhysicsMoverTest, FallsOntoTheFloorAndIsGroundedThere) {
     SceneObject* baby = MakeMover({0, 2.0f, 0});
     baby->Add<Walker>();
     auto* mover = baby->Get<CharacterMover>();
@@ -407,7 +408,7 @@ TEST_F(MoverTest, FallsOntoTheFloorAndIsGroundedThere) {
     EXPECT_NEAR(baby->Position().y, kStandY, 2e-3f);
 }
 
-TEST_F(MoverTest, LongMoveDoesNotPassThroughAThinWall) {
+TEST_F(PhysicsMoverTest, LongMoveDoesNotPassThroughAThinWall) {
     SceneObject* wall = MakeBox("Wall", {2, 1.5f, 0}, {0.1f, 3, 20});
     SceneObject* baby = MakeMover({0, kStandY, 0});
     auto* walker = baby->Add<Walker>();
@@ -424,7 +425,7 @@ TEST_F(MoverTest, LongMoveDoesNotPassThroughAThinWall) {
     }
 }
 
-TEST_F(MoverTest, StepsOntoLowLedgesButNotHighOnes) {
+TEST_F(PhysicsMoverTest, StepsOntoLowLedgesButNotHighOnes) {
     struct Case {
         float ledge;
         float endX, endY;
@@ -446,9 +447,9 @@ TEST_F(MoverTest, StepsOntoLowLedgesButNotHighOnes) {
 
 // ---- rigid bodies ---------------------------------------------------------------------------
 
-class BodyTest : public PhysicsTest {};
+class PhysicsBodyTest : public PhysicsTest {};
 
-TEST_F(BodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
+TEST_F(PhysicsBodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
     MakeBox("Floor", {0, -0.1f, 0}, {40, 0.2f, 40});
     struct Case {
         const char* name;
@@ -480,7 +481,7 @@ TEST_F(BodyTest, FallsUnderGravityAndComesToRestOnTheFloor) {
     }
 }
 
-TEST_F(BodyTest, FastBodyDoesNotFallThroughAThinFloor) {
+TEST_F(PhysicsBodyTest, FastBodyDoesNotFallThroughAThinFloor) {
     MakeBox("Floor", {0, 0, 0}, {10, 0.1f, 10});  // top at 0.05
     SceneObject* ball = Make("Ball");
     ball->SetPosition({0, 3, 0});
@@ -490,7 +491,7 @@ TEST_F(BodyTest, FastBodyDoesNotFallThroughAThinFloor) {
     EXPECT_NEAR(ball->Position().y, 0.30f, 5e-3f);
 }
 
-TEST_F(BodyTest, KinematicBodyStaysWhereCodePutsIt) {
+TEST_F(PhysicsBodyTest, KinematicBodyStaysWhereCodePutsIt) {
     SceneObject* toy = Make("Toy");
     toy->SetPosition({0, 5, 0});
     toy->Add<BoxCollider>();
@@ -502,7 +503,7 @@ TEST_F(BodyTest, KinematicBodyStaysWhereCodePutsIt) {
     EXPECT_EQ(body->velocity, glm::vec3(0.0f));
 }
 
-TEST_F(BodyTest, ForcesChangeVelocityByMode) {
+TEST_F(PhysicsBodyTest, ForcesChangeVelocityByMode) {
     struct Case {
         ForceMode mode;
         float atOnce;     // x velocity straight after AddForce

@@ -1,0 +1,473 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/light.h"
+#include "platform/log.h"
+#include "platform/mesh_renderer.h"
+#include "platform/scene_object.h"
+#include "platform/sdl/mesh_builder.h"
+
+namespace bh {
+namespace {
+
+constexpr float kFogStart = 0.6f;                                   // of the far clipping distance
+constexpr std::size_t kLargestCaptureBytes = std::size_t(1) << 30;  // multisampled colour and depth
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures' rows run top first
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Soft light for a bright nursery: the sun wraps well around the shapes so shadow sides stay
+// friendly, a faint gloss makes things read as toys, the ambient is a touch brighter on upward
+// faces (the sky) than downward ones, and fog fades to the camera's background by its far plane.
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uAlphaCut;
+out vec4 fragColor;
+void main() {
+    vec4 base = uColor * texture(uTexture, vUv);
+    if (base.a < uAlphaCut) discard;
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uEye - vWorld);
+    float facing = dot(n, uLightDirection);
+    float diffuse = clamp((facing + 0.4) / 1.4, 0.0, 1.0);
+    float gloss = pow(max(dot(n, normalize(uLightDirection + toEye)), 0.0), 32.0) * step(0.0, facing);
+    vec3 ambient = uAmbient * mix(0.9, 1.05, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * 0.6) + uLightColor * gloss * 0.12;
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+// The sun of a scene without a Light: warm, from above the left shoulder of a camera looking along
+// +Z.
+const glm::vec3 kDefaultLightTravel = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
+const glm::vec3 kDefaultLightColor(1.0f, 0.96f, 0.88f);
+const glm::vec3 kDefaultAmbient(0.58f, 0.6f, 0.66f);
+
+// Radius of each generated mesh's bounding sphere (MeshShape order).
+constexpr float kMeshRadius[7] = {0.8661f, 0.5f, 1.1181f, 1.0f, 7.0711f, 0.7072f, 0.7072f};
+
+const Material& DefaultMaterial() {
+    static const Material m{"(none)", glm::vec4(0.92f, 0.9f, 0.88f, 1.0f), "", false};
+    return m;
+}
+
+bool SeeThrough(const Material& m) {
+    return m.transparent || m.color.a < 1.0f;
+}
+
+// The sides of the view, from the combined matrix (each plane normalised, pointing inwards).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    auto row = [&m](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    std::array<glm::vec4, 6> p = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                  row(3) - row(1), row(3) + row(2), row(3) - row(2)};
+    for (glm::vec4& plane : p)
+        plane /= std::max(glm::length(glm::vec3(plane)), 1e-8f);
+    return p;
+}
+
+bool SphereVisible(const std::array<glm::vec4, 6>& planes, glm::vec3 center, float radius) {
+    for (const glm::vec4& p : planes)
+        if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+}
+
+glm::ivec4 PixelRect(const glm::vec4& viewport, int width, int height) {
+    const int x0 = std::clamp(int(std::lround(viewport.x * float(width))), 0, width);
+    const int y0 = std::clamp(int(std::lround(viewport.y * float(height))), 0, height);
+    const int x1 =
+        std::clamp(int(std::lround((viewport.x + viewport.z) * float(width))), x0, width);
+    const int y1 =
+        std::clamp(int(std::lround((viewport.y + viewport.w) * float(height))), y0, height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+bool GlRenderer::Init(std::string* error) {
+    if (ready_) return true;
+    const int version = epoxy_gl_version();
+    if (!epoxy_is_desktop_gl() || version < 33) {
+        const char* offered = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        *error = std::string("the renderer needs OpenGL 3.3 core; this context offers ") +
+                 (offered ? offered : "no OpenGL");
+        return false;
+    }
+    if (!BuildShader(error)) return false;
+    UploadMeshes();
+    textures_.Init();
+    if (!ui_.Init(&textures_, error)) {
+        Shutdown();
+        return false;
+    }
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info(std::string("Rendering with OpenGL ") +
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              (renderer ? renderer : "?"));
+    ready_ = true;
+    return true;
+}
+
+bool GlRenderer::BuildShader(std::string* error) {
+    if (!meshShader_.Build("mesh", kVertexShader, kFragmentShader, error)) return false;
+    const GlShader& s = meshShader_;
+    u_.viewProjection = s.Uniform("uViewProjection");
+    u_.model = s.Uniform("uModel");
+    u_.normalMatrix = s.Uniform("uNormalMatrix");
+    u_.color = s.Uniform("uColor");
+    u_.texture = s.Uniform("uTexture");
+    u_.lightDirection = s.Uniform("uLightDirection");
+    u_.lightColor = s.Uniform("uLightColor");
+    u_.ambient = s.Uniform("uAmbient");
+    u_.eye = s.Uniform("uEye");
+    u_.fogColor = s.Uniform("uFogColor");
+    u_.fogRange = s.Uniform("uFogRange");
+    u_.alphaCut = s.Uniform("uAlphaCut");
+    return true;
+}
+
+void GlRenderer::UploadMeshes() {
+    for (std::size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshData data = MeshBuilder::Build(MeshShape(i));
+        GpuMesh& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        glBindVertexArray(0);
+        m.indexCount = int(data.indices.size());
+    }
+}
+
+void GlRenderer::Shutdown() {
+    for (GpuMesh& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        m = GpuMesh();
+    }
+    meshShader_.Destroy();
+    ui_.Shutdown();
+    textures_.Shutdown();
+    ready_ = false;
+}
+
+void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
+    if (!ready_ || drawableWidth <= 0 || drawableHeight <= 0) return;
+    DrawScene(drawableWidth, drawableHeight);
+}
+
+// ---- the frame
+
+void GlRenderer::DrawScene(int width, int height) {
+    textures_.Sweep();
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    multisampled_ = sampleBuffers > 0;
+    CollectCameras();
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    // Outside every camera's viewport the screen is black; with no camera at all, the sky colour a
+    // new camera would clear to, so a menu without one is not drawn over darkness.
+    static const glm::vec4 kNoCamera = Camera().backgroundColor;
+    const glm::vec4 none = cameras_.empty() ? kNoCamera : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(none.r, none.g, none.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const CameraEntry& c : cameras_)
+        DrawCamera(*c.camera, width, height);
+    ui_.Draw(width, height);
+}
+
+void GlRenderer::CollectCameras() {
+    cameras_.clear();
+    int order = 0;
+    for (Camera* c : Engine::Get().AllOf<Camera>())
+        if (c->IsActiveAndEnabled() && c->Owner()) cameras_.push_back(CameraEntry{c, order++});
+    std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
+        return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth
+                                                  : a.order < b.order;
+    });
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
+    const glm::ivec4 rect = PixelRect(camera.viewport, width, height);
+    if (rect.z <= 0 || rect.w <= 0) return;
+    glViewport(rect.x, rect.y, rect.z, rect.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glDepthMask(GL_TRUE);
+    const glm::vec4 bg = camera.backgroundColor;
+    if (camera.clearDepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClearColor(bg.r, bg.g, bg.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // The camera's projection, with its width fitted to this target (a capture may differ from
+    // the window the camera knows about).
+    glm::mat4 projection = camera.ProjectionMatrix();
+    projection[0][0] = projection[1][1] * float(rect.w) / float(rect.z);
+    Frame f;
+    f.viewProjection = projection * camera.ViewMatrix();
+    f.eye = camera.Owner()->Position();
+    f.forward = camera.Owner()->Forward();
+    f.fogColor = bg;
+    f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
+    f.planes = FrustumPlanes(f.viewProjection);
+    CollectItems(f);
+    if (!opaque_.empty() || !transparent_.empty()) {
+        meshShader_.Use();
+        SetFrameUniforms(f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // see mesh_builder.h: outward faces wind clockwise in this world
+        glDisable(GL_BLEND);
+        // Opaque surfaces with cut-out pictures (a round sprite on a quad): smooth edges from the
+        // samples where there are several, else a hard cut at half opacity.
+        if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        glUniform1f(u_.alphaCut, multisampled_ ? 0.02f : 0.5f);
+        DrawItems(opaque_);
+        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUniform1f(u_.alphaCut, 0.002f);
+        DrawItems(transparent_);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::CollectItems(const Frame& frame) {
+    opaque_.clear();
+    transparent_.clear();
+    for (MeshRenderer* r : Engine::Get().AllOf<MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled()) continue;
+        const Material* material = &DefaultMaterial();
+        for (const auto& m : r->Materials())  // one surface per mesh: the first material paints it
+            if (m) {
+                material = m.get();
+                break;
+            }
+        if (material->color.a <= 0.0f) continue;
+        const int mesh = std::clamp(int(r->mesh), 0, int(meshes_.size()) - 1);
+        const glm::mat4 model = r->Owner()->WorldMatrix();
+        const glm::mat3 linear(model);
+        const float det = glm::determinant(linear);
+        if (std::abs(det) < 1e-12f) continue;  // scaled flat to nothing
+        const glm::vec3 center(model[3]);
+        const float stretch =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        if (!SphereVisible(frame.planes, center, kMeshRadius[mesh] * stretch)) continue;
+        DrawItem item{material, model, glm::dot(center - frame.eye, frame.forward), mesh,
+                      det < 0.0f};
+        (SeeThrough(*material) ? transparent_ : opaque_).push_back(item);
+    }
+    // Opaque: grouped by material, then mesh, so each is bound once. See-through: far ones first.
+    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+void GlRenderer::SetFrameUniforms(const Frame& f) {
+    glm::vec3 travel = kDefaultLightTravel, color = kDefaultLightColor, ambient = kDefaultAmbient;
+    if (const Light* light = Light::Main()) {
+        const glm::vec3 d = light->Direction();
+        if (glm::length(d) > 1e-6f) travel = glm::normalize(d);
+        color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+        ambient = glm::vec3(light->ambientColor);
+    }
+    const glm::vec3 towardLight = -travel;
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniform3fv(u_.lightDirection, 1, &towardLight[0]);
+    glUniform3fv(u_.lightColor, 1, &color[0]);
+    glUniform3fv(u_.ambient, 1, &ambient[0]);
+    glUniform3fv(u_.eye, 1, &f.eye[0]);
+    glUniform3f(u_.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform2f(u_.fogRange, kFogStart * f.farClip, f.farClip);
+    glUniform1i(u_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::UseMaterial(const Material& material) {
+    glUniform4fv(u_.color, 1, &material.color[0]);
+    unsigned texture = textures_.White();
+    if (!material.texture.empty()) {
+        if (std::shared_ptr<Sprite> sprite = Assets::FindSprite(material.texture))
+            texture = textures_.SurfaceOf(sprite);
+        else if (missingTextures_.insert(material.texture).second)
+            Log::Warning("Material " + material.name + " names the sprite " + material.texture +
+                         ", which is not in the sprite library; drawn in its colour only");
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
+    const Material* material = nullptr;
+    int mesh = -1;
+    bool mirrored = false;
+    for (const DrawItem& item : items) {
+        if (item.material != material) UseMaterial(*(material = item.material));
+        if (item.mesh != mesh) glBindVertexArray(meshes_[std::size_t(mesh = item.mesh)].vao);
+        if (item.mirrored != mirrored) glFrontFace((mirrored = item.mirrored) ? GL_CCW : GL_CW);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        glDrawElements(GL_TRIANGLES, meshes_[std::size_t(mesh)].indexCount, GL_UNSIGNED_INT,
+                       nullptr);
+    }
+    if (mirrored) glFrontFace(GL_CW);
+}
+
+// ---- screenshots
+
+bool GlRenderer::Capture(int width, int height, std::vector<std::uint8_t>* rgba,
+                         std::string* error) {
+    if (!ready_) {
+        *error = "the renderer is not running";
+        return false;
+    }
+    GLint largest = 0, maxSamples = 0, dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    const int limit = std::min({int(largest), int(dims[0]), int(dims[1])});
+    if (width <= 0 || height <= 0 || width > limit || height > limit) {
+        *error = "cannot capture " + std::to_string(width) + "x" + std::to_string(height) +
+                 ": offscreen pictures are 1 to " + std::to_string(limit) + " pixels a side here";
+        return false;
+    }
+    int samples = std::min(4, int(maxSamples));
+    const std::size_t pixels = std::size_t(width) * std::size_t(height);
+    while (samples > 1 && pixels * std::size_t(samples) * 8 > kLargestCaptureBytes)
+        samples /= 2;
+    if (samples > 1 && CaptureInto(width, height, samples, rgba, error)) return true;
+    return CaptureInto(width, height, 0, rgba, error);
+}
+
+bool GlRenderer::CaptureInto(int width, int height, int samples, std::vector<std::uint8_t>* rgba,
+                             std::string* error) {
+    GLint previousDraw = 0, previousRead = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The frame is drawn into `draw` (multisampled when samples > 1) and resolved into `plain`.
+    GLuint fbos[2] = {0, 0}, buffers[3] = {0, 0, 0};
+    glGenFramebuffers(2, fbos);
+    glGenRenderbuffers(3, buffers);
+    const GLuint plain = fbos[0];
+    const GLuint draw = samples > 1 ? fbos[1] : plain;
+    glBindFramebuffer(GL_FRAMEBUFFER, plain);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, draw);
+    if (samples > 1) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  buffers[1]);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[2]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0,
+                                     GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              buffers[2]);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        DrawScene(width, height);
+        if (samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, draw);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, plain);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, plain);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        rgba->resize(std::size_t(width) * std::size_t(height) * 4);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+    }
+    const GLenum failure = glGetError();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(previousDraw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previousRead));
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(3, buffers);
+    if (!complete || failure != GL_NO_ERROR) {
+        *error =
+            "cannot draw a " + std::to_string(width) + "x" + std::to_string(height) +
+            " picture offscreen" +
+            (failure == GL_OUT_OF_MEMORY ? std::string(" (out of GPU memory)") : std::string());
+        return false;
+    }
+    // GL reads bottom row first; the picture is wanted top row first, and opaque like the screen.
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(rgba->begin() + std::ptrdiff_t(std::size_t(y) * row),
+                         rgba->begin() + std::ptrdiff_t(std::size_t(y + 1) * row),
+                         rgba->begin() + std::ptrdiff_t(std::size_t(height - 1 - y) * row));
+    for (std::size_t i = 3; i < rgba->size(); i += 4)
+        (*rgba)[i] = 255;
+    return true;
+}
+
+}  // namespace bh

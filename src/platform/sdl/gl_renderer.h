@@ -1,0 +1,99 @@
+#pragma once
+// The window's renderer (OpenGL 3.3 core): every live camera by depth into its viewport (lit,
+// fogged meshes; opaque ones batched by material, then transparent ones back to front), then the
+// canvases, then the screen faders. Capture draws the same frame offscreen, multisampled, and
+// reads it back for screenshots.
+//
+// Use: after the window has made its GL 3.3 core context current, Init once; RenderFrame each
+// frame into the window's framebuffer (then swap); Capture whenever a screenshot is wanted;
+// Shutdown before the context goes away.
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/gl_shader.h"
+#include "platform/sdl/texture_cache.h"
+#include "platform/sdl/ui_renderer.h"
+
+namespace bh {
+
+class Camera;
+class MeshRenderer;
+struct Material;
+
+class GlRenderer {
+  public:
+    GlRenderer() = default;
+    ~GlRenderer() = default;  // GL objects go with Shutdown, while the context is still current
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL 3.3 core context; false with a reason (old GL, shader or font trouble).
+    bool Init(std::string* error);
+    // Draws the loaded scenes into the bound framebuffer of this size in pixels.
+    void RenderFrame(int drawableWidth, int drawableHeight);
+    // Draws the frame offscreen at this size and reads it back as RGBA rows, top row first.
+    bool Capture(int width, int height, std::vector<std::uint8_t>* rgbaTopDown, std::string* error);
+    void Shutdown();
+
+  private:
+    struct GpuMesh {
+        std::uint32_t vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct DrawItem {
+        const Material* material;
+        glm::mat4 model;
+        float distance;  // from the camera, for sorting see-through ones
+        int mesh;
+        bool mirrored;  // a negative scale turns the winding around
+    };
+    struct CameraEntry {
+        Camera* camera;
+        int order;  // scene order, to keep equal depths stable
+    };
+    struct Frame {  // one camera's view of the world
+        glm::mat4 viewProjection;
+        glm::vec3 eye;
+        glm::vec3 forward;
+        glm::vec4 fogColor;
+        float farClip;
+        std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
+    };
+
+    bool BuildShader(std::string* error);
+    bool CaptureInto(int width, int height, int samples, std::vector<std::uint8_t>* rgba,
+                     std::string* error);
+    void UploadMeshes();
+    void DrawScene(int width, int height);
+    void DrawCamera(const Camera& camera, int width, int height);
+    void CollectItems(const Frame& frame);
+    void SetFrameUniforms(const Frame& frame);
+    void DrawItems(const std::vector<DrawItem>& items);
+    void UseMaterial(const Material& material);
+    void CollectCameras();
+
+    bool ready_ = false;
+    bool multisampled_ = false;  // the target being drawn has several samples a pixel
+    GlShader meshShader_;
+    std::array<GpuMesh, 7> meshes_{};
+    TextureCache textures_;
+    UiRenderer ui_;
+    std::vector<CameraEntry> cameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::set<std::string> missingTextures_;  // warned about once
+
+    struct Uniforms {
+        int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
+        int lightDirection = -1, lightColor = -1, ambient = -1, eye = -1, fogColor = -1,
+            fogRange = -1;
+        int alphaCut = -1;
+    } u_;
+};
+
+}  // namespace bh

@@ -1,0 +1,86 @@
+#include "services/ads_with_delay.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "services/ads_mediator.h"
+#include "services/ads_type.h"
+
+namespace bh {
+
+void Ads_withDelay::OnCreate() {
+    if (!instantiated) {
+        Instance = Engine::Get().FindFirstLive<Ads_withDelay>();
+        instantiated = true;
+    }
+    // Every scene carries a countdown so any scene can start first; only the one found first
+    // lives on with the process, and the copies that arrive with later scenes remove themselves.
+    if (Instance.get() == this) {
+        Engine::Get().KeepAcrossLoads(Owner());
+    } else if (Instance) {
+        Log::Info("Destroying Ads_withDelay Instance, already exists...");
+        Engine::Get().Destroy(Owner());
+    }
+}
+
+void Ads_withDelay::Show_Ad_In_Few_Seconds() {
+    // A countdown that never waits would restart itself within the same call, forever.
+    if (Ads_Timer < 1) {
+        Log::Warning("Ads_withDelay on " + Owner()->Path() + ": Ads_Timer " + std::to_string(Ads_Timer) +
+                     " is below 1 second; counting 1 second instead");
+        Ads_Timer = 1;
+    }
+    Quit_CoRoutine();
+    Owner()->SetActive(true);
+    ShowInstructionText(false);
+    Ads_Coroutine_Obj = StartSequence(Ads_CoRoutine());
+}
+
+void Ads_withDelay::Quit_CoRoutine() {
+    if (!Ads_Coroutine_Obj) return;
+    StopSequence(*Ads_Coroutine_Obj);
+    ShowInstructionText(false);
+}
+
+TimedSequence Ads_withDelay::Ads_CoRoutine() {
+    t = Ads_Timer;
+    SetInstructionText("Ad will Be display in " + std::to_string(t) + " seconds.");
+    while (t >= 1) {
+        t = t - 1;
+        if (t <= 5) ShowInstructionText(true);
+        SetInstructionText("Ad will be displayed in " + std::to_string(t) + " seconds.");
+        co_await Wait(1.0);
+    }
+    Owner()->SetActive(false);
+    if (Ads_Mediator::Is_Interstitial_Avalible) {
+        Ads_Mediator::Is_Delay_Interstitial_Call = true;
+        if (Ads_Mediator* mediator = Ads_Mediator::Instance())
+            mediator->Call_AbMob(Ads_Type::Show_Interstitial);
+    }
+    Show_Ad_In_Few_Seconds();
+}
+
+void Ads_withDelay::SetInstructionText(const std::string& text) {
+    if (_IntructionText) _IntructionText->SetText(text);
+}
+
+void Ads_withDelay::ShowInstructionText(bool show) {
+    if (_IntructionText) _IntructionText->Owner()->SetActive(show);
+}
+
+void Ads_withDelay::RestoreStartValues() {
+    Instance = nullptr;
+    instantiated = false;
+}
+
+void Ads_withDelay::Bind(ClassBinder<Ads_withDelay>& b) {
+    b.Field("_IntructionText", &Ads_withDelay::_IntructionText)
+        .Field("Ads_Timer", &Ads_withDelay::Ads_Timer)
+        .Field("t", &Ads_withDelay::t)
+        .Static("Instance", &Ads_withDelay::Instance)
+        .Static("instantiated", &Ads_withDelay::instantiated)
+        .Operation("Show_Ad_In_Few_Seconds", &Ads_withDelay::Show_Ad_In_Few_Seconds)
+        .Operation("Quit_CoRoutine", &Ads_withDelay::Quit_CoRoutine)
+        .Operation("Ads_CoRoutine", &Ads_withDelay::Ads_CoRoutine);
+}
+
+}  // namespace bh

@@ -1,0 +1,42 @@
+#pragma once
+// The repeating interstitial countdown of a level: every Ads_Timer seconds of game time it shows
+// an interstitial when one has loaded, and over the last seconds before that a text counts down.
+// The level start starts it and the level's end stops it, both through Instance.
+
+#include <optional>
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/registry.h"
+#include "platform/timed_sequence.h"
+#include "platform/ui_text.h"
+
+namespace bh {
+
+class Ads_withDelay : public Behaviour {
+  public:
+    std::optional<SequenceHandle> Ads_Coroutine_Obj;  // empty until the first start
+    Ref<Text> _IntructionText;
+    int Ads_Timer = 6;
+    int t = 0;
+
+    static inline Ref<Ads_withDelay> Instance;
+    static inline bool instantiated = false;
+
+    void OnCreate() override;
+
+    void Show_Ad_In_Few_Seconds();
+    void Quit_CoRoutine();
+    TimedSequence Ads_CoRoutine();
+
+    // Back to the values of a fresh process (tests that run several games in one process).
+    static void RestoreStartValues();
+
+    static void Bind(ClassBinder<Ads_withDelay>& b);
+
+  private:
+    void SetInstructionText(const std::string& text);
+    void ShowInstructionText(bool show);
+};
+
+}  // namespace bh

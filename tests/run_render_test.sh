@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Window-mode tests on a virtual display (Xvfb) with Mesa's software renderer: screenshots of a
+# test scene checked region by region, a real mouse click through the X server, and a picture of
+# every scene of the build list.
+set -u
+exe=$1
+probe=$2
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+for n in $(seq 91 140); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  display=":$n"
+  break
+done
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.05
+done
+export DISPLAY=$display
+export SDL_AUDIODRIVER=dummy
+export LIBGL_ALWAYS_SOFTWARE=1
+cd "$work"
+fail=0
+
+# 1. The test scene, clicked through the X server once the window is up.
+(
+  for _ in $(seq 1 150); do
+    sleep 0.2
+    if [ -e "$work/shot.png" ]; then
+      # The button's centre: 40 units in from the bottom-right corner, 240x110.
+      xdotool mousemove 1120 625 click 1 >/dev/null 2>&1
+    fi
+  done
+) &
+clicker=$!
+"$exe" --data-dir "$work/data" --scene-dir "$here/scenes" --scene RenderTest --seed 1 \
+  --script "$here/render/render_check.drive" >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+kill "$clicker" 2>/dev/null
+if [ "$status" -ne 0 ]; then
+  echo "render test: the game exited with $status"; tail -n 20 "$work/err.txt"; fail=1
+fi
+check() {
+  if ! "$probe" "$@"; then fail=1; fi
+}
+if [ -e shot.png ]; then
+  check shot.png picture
+  check shot.png color 100 100 "#1E5BFF" 12      # the image, top left
+  check shot.png reddish 640 430                  # the lit red box in the middle
+  check shot.png color 1200 60 "#8FD3F5" 40       # the sky behind, top right
+  check shot.png color 1070 600 "#FFC83D" 40      # the button, off its label
+  check shot2x.png color 200 200 "#1E5BFF" 12     # twice the size, same layout
+else
+  echo "render test: no screenshot was written"; fail=1
+fi
+
+# 2. Every scene of the build list.
+"$exe" --data-dir "$work/data2" --seed 1 --script "$here/render/scenes_check.drive" >"$work/out2.txt" 2>"$work/err2.txt"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "render test: the build-list run exited with $status"; tail -n 20 "$work/err2.txt"; fail=1
+fi
+for i in 0 1 2 3 4; do
+  if [ -e "scene$i.png" ]; then check "scene$i.png" picture; else echo "no picture of scene $i"; fail=1; fi
+done
+if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
+exit $fail
