@@ -2,6 +2,7 @@
 
 #include "core/static_variables.h"
 #include "platform/animation.h"
+#include "platform/digital_clock.h"
 #include "platform/key_shortcut.h"
 #include "platform/light.h"
 #include "platform/physics_world.h"
@@ -24,6 +25,7 @@ void RegisterAllClasses() {
     RegisterUi();
     RegisterAnimationAndMedia();
     RegisterKeyShortcuts();
+    RegisterClockDisplay();
     Registry::Register<Light>("Light");
     Registry::Register<StaticVariables>("StaticVariables");
     RegisterServiceClasses();
