@@ -37,7 +37,7 @@ fail=0
     sleep 0.2
     if [ -e "$work/shot.png" ]; then
       # The button's centre: 40 units in from the bottom-right corner, 240x110.
-      xdotool mousemove 1120 625 click 1 >/dev/null 2>&1
+      xdotool mousemove 1120 625 click 1 >/dev/null 2>&1 && break
     fi
   done
 ) &

@@ -60,14 +60,14 @@ void Ads_Mediator::OnCreate() {
         Engine::Get().Destroy(Owner());
         return;
     }
-    if (IsPersistent) {
-        Engine::Get().KeepAcrossLoads(Owner());
-        Ads_Mediator_instance = this;
-    }
+    if (IsPersistent) Ads_Mediator_instance = this;
 }
 
 void Ads_Mediator::OnFirstFrame() {
     if (destroying) return;  // a copy on its way out starts nothing
+    // Kept across loads here rather than on creation: a root that leaves its scene while that
+    // scene is going live makes the scene skip the root after it. No load can come in between.
+    if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
     Ads_Startup();
 }
 
@@ -92,20 +92,40 @@ void Ads_Mediator::Ads_Startup() {
 
 void Ads_Mediator::Call_AbMob(Ads_Type call_this) {
     switch (call_this) {
-        case Ads_Type::Initialze_AdMob: Ads_Initializer(); break;
-        case Ads_Type::Request_Banner: RequestBanner(); break;
-        case Ads_Type::Show_Banner: ShowBannerAd(); break;
-        case Ads_Type::Hide_Banner: HideBannerAd(); break;
-        case Ads_Type::Stop_Banner: StopBannerAd(); break;
-        case Ads_Type::Request_Interstitial: RequestInterstitial(); break;
-        case Ads_Type::Show_Interstitial: Show_Interstitial(); break;
-        case Ads_Type::Request_R_Ad: Request_Rewarded_Video(); break;
-        case Ads_Type::Show_R_Ad: Show_Rewarded_Video(); break;
+        case Ads_Type::Initialze_AdMob:
+            Ads_Initializer();
+            break;
+        case Ads_Type::Request_Banner:
+            RequestBanner();
+            break;
+        case Ads_Type::Show_Banner:
+            ShowBannerAd();
+            break;
+        case Ads_Type::Hide_Banner:
+            HideBannerAd();
+            break;
+        case Ads_Type::Stop_Banner:
+            StopBannerAd();
+            break;
+        case Ads_Type::Request_Interstitial:
+            RequestInterstitial();
+            break;
+        case Ads_Type::Show_Interstitial:
+            Show_Interstitial();
+            break;
+        case Ads_Type::Request_R_Ad:
+            Request_Rewarded_Video();
+            break;
+        case Ads_Type::Show_R_Ad:
+            Show_Rewarded_Video();
+            break;
     }
     // Any other value asks for nothing.
 }
 
-void Ads_Mediator::Ads_Initializer() { AdNetworkClient::Initialize(app_id_AND); }
+void Ads_Mediator::Ads_Initializer() {
+    AdNetworkClient::Initialize(app_id_AND);
+}
 
 // ---- Banner -----------------------------------------------------------------------------------
 
@@ -282,7 +302,9 @@ void Ads_Mediator::HandleOn_Banner_Opened() {
     SendAnalytics(Analytics_Type::Show_Banner_Event);
 }
 
-void Ads_Mediator::HandleOn_Banner_Closed() { Log::Info("HandleAdClosed event received"); }
+void Ads_Mediator::HandleOn_Banner_Closed() {
+    Log::Info("HandleAdClosed event received");
+}
 
 void Ads_Mediator::HandleOn_Banner_LeavingApplication() {
     Log::Info("HandleAdLeavingApplication event received");
@@ -378,7 +400,9 @@ void Ads_Mediator::Call_Review_Request() {
         SetActive(Review_Panel, true);
 }
 
-void Ads_Mediator::ShowReviewPanel() { SetActive(Review_Panel, true); }
+void Ads_Mediator::ShowReviewPanel() {
+    SetActive(Review_Panel, true);
+}
 
 void Ads_Mediator::Star_Pressed(int starid) {
     SetStarColor(starid);
@@ -428,13 +452,21 @@ void Ads_Mediator::ResetSubmitButton() {
 
 // ---- Service panels and links -----------------------------------------------------------------
 
-void Ads_Mediator::ShowNoNetPanel() { SetActive(Internet_Connection_Panel, true); }
+void Ads_Mediator::ShowNoNetPanel() {
+    SetActive(Internet_Connection_Panel, true);
+}
 
-void Ads_Mediator::Check_Internet_TryAgain() { Check_Internet(); }
+void Ads_Mediator::Check_Internet_TryAgain() {
+    Check_Internet();
+}
 
-void Ads_Mediator::MoreApps() { Device::OpenUrl(moreapps_link_AND); }
+void Ads_Mediator::MoreApps() {
+    Device::OpenUrl(moreapps_link_AND);
+}
 
-void Ads_Mediator::RateUs() { Device::OpenUrl(rateus_link_AND); }
+void Ads_Mediator::RateUs() {
+    Device::OpenUrl(rateus_link_AND);
+}
 
 // ---- Helpers ----------------------------------------------------------------------------------
 

@@ -14,19 +14,24 @@ void Ads_withDelay::OnCreate() {
     }
     // Every scene carries a countdown so any scene can start first; only the one found first
     // lives on with the process, and the copies that arrive with later scenes remove themselves.
-    if (Instance.get() == this) {
-        Engine::Get().KeepAcrossLoads(Owner());
-    } else if (Instance) {
+    if (Instance && Instance.get() != this) {
         Log::Info("Destroying Ads_withDelay Instance, already exists...");
+        destroying_ = true;
         Engine::Get().Destroy(Owner());
     }
+}
+
+void Ads_withDelay::OnFirstFrame() {
+    // Kept across loads here rather than on creation: a root that leaves its scene while that
+    // scene is going live makes the scene skip the root after it. No load can come in between.
+    if (!destroying_ && Instance.get() == this) Engine::Get().KeepAcrossLoads(Owner());
 }
 
 void Ads_withDelay::Show_Ad_In_Few_Seconds() {
     // A countdown that never waits would restart itself within the same call, forever.
     if (Ads_Timer < 1) {
-        Log::Warning("Ads_withDelay on " + Owner()->Path() + ": Ads_Timer " + std::to_string(Ads_Timer) +
-                     " is below 1 second; counting 1 second instead");
+        Log::Warning("Ads_withDelay on " + Owner()->Path() + ": Ads_Timer " +
+                     std::to_string(Ads_Timer) + " is below 1 second; counting 1 second instead");
         Ads_Timer = 1;
     }
     Quit_CoRoutine();

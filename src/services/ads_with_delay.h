@@ -24,6 +24,7 @@ class Ads_withDelay : public Behaviour {
     static inline bool instantiated = false;
 
     void OnCreate() override;
+    void OnFirstFrame() override;
 
     void Show_Ad_In_Few_Seconds();
     void Quit_CoRoutine();
@@ -35,6 +36,7 @@ class Ads_withDelay : public Behaviour {
     static void Bind(ClassBinder<Ads_withDelay>& b);
 
   private:
+    bool destroying_ = false;  // a copy that arrived with a later scene
     void SetInstructionText(const std::string& text);
     void ShowInstructionText(bool show);
 };

@@ -26,7 +26,8 @@ Analytics_Mediator* Analytics_Mediator::Instance() {
         Analytics_Mediator_instance = copy->Get<Analytics_Mediator>();
     } else {
         Log::Info("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator");
-        Analytics_Mediator_instance = Engine::Get().CreateObject(kTemplateName)->Add<Analytics_Mediator>();
+        Analytics_Mediator_instance =
+            Engine::Get().CreateObject(kTemplateName)->Add<Analytics_Mediator>();
     }
     if (!Analytics_Mediator_instance)
         Log::Error("Problem during the creation of Ads_Mediator_instance");
@@ -42,32 +43,56 @@ void Analytics_Mediator::OnCreate() {
         Engine::Get().Destroy(Owner());
         return;
     }
-    if (IsPersistent) {
-        Engine::Get().KeepAcrossLoads(Owner());
-        Analytics_Mediator_instance = this;
-    }
+    if (IsPersistent) Analytics_Mediator_instance = this;
 }
 
 void Analytics_Mediator::OnFirstFrame() {
     if (destroying) return;
+    // Kept across loads here rather than on creation: a root that leaves its scene while that
+    // scene is going live makes the scene skip the root after it. No load can come in between.
+    if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
     InitializeFirebase();
 }
 
-void Analytics_Mediator::OnFrame() { ReportFailedChecks(); }
+void Analytics_Mediator::OnFrame() {
+    ReportFailedChecks();
+}
 
 void Analytics_Mediator::Call_FireBase(Analytics_Type call_this, int Level_ID) {
     switch (call_this) {
-        case Analytics_Type::Initialize_FireBase: InitializeFirebase(); break;
-        case Analytics_Type::Level_Start_Event: LevelStart_Event(Level_ID); break;
-        case Analytics_Type::Level_Complete_Event: LevelComplete_Event(Level_ID); break;
-        case Analytics_Type::Level_Fail_Event: LevelFail_Event(Level_ID); break;
-        case Analytics_Type::Tutorial_Completed_Event: TutorialComplete_Event(); break;
-        case Analytics_Type::Show_Banner_Event: Show_Banner_Ad_Event(); break;
-        case Analytics_Type::Show_Interstitial_Event: Show_Interstitial_Ad_Event(); break;
-        case Analytics_Type::Show_Interstitial_Event_At_timer: Show_Interstitial_Ad_Event_Timer(); break;
-        case Analytics_Type::Show_RewardedVideo_Event: Show_Rewarded_Video_Ad_Event(); break;
-        case Analytics_Type::InHouse_Ad_Shown: Inhouse_Ad_Show_Event(); break;
-        case Analytics_Type::InHouse_Ad_Clicked: Inhouse_Ad_Clicked_Event(); break;
+        case Analytics_Type::Initialize_FireBase:
+            InitializeFirebase();
+            break;
+        case Analytics_Type::Level_Start_Event:
+            LevelStart_Event(Level_ID);
+            break;
+        case Analytics_Type::Level_Complete_Event:
+            LevelComplete_Event(Level_ID);
+            break;
+        case Analytics_Type::Level_Fail_Event:
+            LevelFail_Event(Level_ID);
+            break;
+        case Analytics_Type::Tutorial_Completed_Event:
+            TutorialComplete_Event();
+            break;
+        case Analytics_Type::Show_Banner_Event:
+            Show_Banner_Ad_Event();
+            break;
+        case Analytics_Type::Show_Interstitial_Event:
+            Show_Interstitial_Ad_Event();
+            break;
+        case Analytics_Type::Show_Interstitial_Event_At_timer:
+            Show_Interstitial_Ad_Event_Timer();
+            break;
+        case Analytics_Type::Show_RewardedVideo_Event:
+            Show_Rewarded_Video_Ad_Event();
+            break;
+        case Analytics_Type::InHouse_Ad_Shown:
+            Inhouse_Ad_Show_Event();
+            break;
+        case Analytics_Type::InHouse_Ad_Clicked:
+            Inhouse_Ad_Clicked_Event();
+            break;
     }
     // Any other value asks for nothing.
 }
@@ -94,9 +119,12 @@ void Analytics_Mediator::ReportFailedChecks() {
 
 std::string Analytics_Mediator::StatusName(int status) {
     switch (status) {
-        case 0: return "Available";
-        case 1: return "UnavailableQueue";
-        default: return "UnavailableStatus" + std::to_string(status);
+        case 0:
+            return "Available";
+        case 1:
+            return "UnavailableQueue";
+        default:
+            return "UnavailableStatus" + std::to_string(status);
     }
 }
 
@@ -115,14 +143,30 @@ void Analytics_Mediator::LogAdEvent(const std::string& name) {
     AnalyticsClient::Get().LogEvent(name, kChapterParameter, kChapterValue);
 }
 
-void Analytics_Mediator::LevelStart_Event(int Level_ID) { LogLevelEvent("_Start", Level_ID); }
-void Analytics_Mediator::LevelComplete_Event(int Level_ID) { LogLevelEvent("_Completed", Level_ID); }
-void Analytics_Mediator::LevelFail_Event(int Level_ID) { LogLevelEvent("_Failed", Level_ID); }
-void Analytics_Mediator::TutorialComplete_Event() { LogAdEvent("Tutorial_Completed"); }
-void Analytics_Mediator::Show_Banner_Ad_Event() { LogAdEvent("Show_Banner"); }
-void Analytics_Mediator::Show_Interstitial_Ad_Event() { LogAdEvent("Show_Interstitial"); }
-void Analytics_Mediator::Show_Interstitial_Ad_Event_Timer() { LogAdEvent("Show_Interstitial_TimeBased"); }
-void Analytics_Mediator::Show_Rewarded_Video_Ad_Event() { LogAdEvent("Show_Rewarded_Video"); }
+void Analytics_Mediator::LevelStart_Event(int Level_ID) {
+    LogLevelEvent("_Start", Level_ID);
+}
+void Analytics_Mediator::LevelComplete_Event(int Level_ID) {
+    LogLevelEvent("_Completed", Level_ID);
+}
+void Analytics_Mediator::LevelFail_Event(int Level_ID) {
+    LogLevelEvent("_Failed", Level_ID);
+}
+void Analytics_Mediator::TutorialComplete_Event() {
+    LogAdEvent("Tutorial_Completed");
+}
+void Analytics_Mediator::Show_Banner_Ad_Event() {
+    LogAdEvent("Show_Banner");
+}
+void Analytics_Mediator::Show_Interstitial_Ad_Event() {
+    LogAdEvent("Show_Interstitial");
+}
+void Analytics_Mediator::Show_Interstitial_Ad_Event_Timer() {
+    LogAdEvent("Show_Interstitial_TimeBased");
+}
+void Analytics_Mediator::Show_Rewarded_Video_Ad_Event() {
+    LogAdEvent("Show_Rewarded_Video");
+}
 
 void Analytics_Mediator::Inhouse_Ad_Show_Event() {
     EnsureReady(0);

@@ -8,7 +8,9 @@
 namespace bh {
 namespace {
 
-const ClassInfo* CatalogueClass() { return Registry::Find(HouseAdLink::kClassName); }
+const ClassInfo* CatalogueClass() {
+    return Registry::Find(HouseAdLink::kClassName);
+}
 
 // A field of the catalogue as JSON; null when the class or the field is missing.
 Json ReadField(Component* catalogue, const char* field) {

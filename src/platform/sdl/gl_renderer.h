@@ -22,7 +22,6 @@
 namespace bh {
 
 class Camera;
-class MeshRenderer;
 struct Material;
 
 class GlRenderer {

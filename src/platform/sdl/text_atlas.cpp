@@ -108,6 +108,12 @@ std::string TextAtlas::FindFontFile(const std::string& file, std::string* search
 }
 
 bool TextAtlas::Init(std::string* error) {
+    if (const char* env = std::getenv("BABYHOUSE_FONT"); env && *env) {
+        std::error_code ec;
+        if (!std::filesystem::exists(env, ec))
+            Log::Warning(std::string("BABYHOUSE_FONT names ") + env +
+                         ", which does not exist; looking for the font in the usual places");
+    }
     std::string searched;
     std::string regular = FindFontFile(kRegularFile, &searched);
     if (regular.empty()) {
