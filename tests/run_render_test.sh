@@ -28,6 +28,9 @@ done
 export DISPLAY=$display
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1
+# The GL driver, D-Bus and X libraries keep allocations until exit; in the sanitizer build the
+# window test checks memory errors but not leaks (every other test checks leaks too).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cd "$work"
 fail=0
 

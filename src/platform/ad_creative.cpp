@@ -23,7 +23,8 @@ constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.30f, 0.15f, 0.45f, 1.0f};
 constexpr glm::vec2 kBannerSize{320.0f, 50.0f};
 
-RectTransform* Place(SceneObject* o, glm::vec2 anchor, glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f)) {
+RectTransform* Place(SceneObject* o, glm::vec2 anchor, glm::vec2 size,
+                     glm::vec2 offset = glm::vec2(0.0f)) {
     auto* rt = o->Add<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = anchor;
     rt->sizeDelta = size;
@@ -67,13 +68,20 @@ Button* BindClick(SceneObject* o, SceneObject* target, const char* call) {
 
 glm::vec2 AnchorOf(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return {0.5f, 1.0f};
-        case AdPosition::Bottom: return {0.5f, 0.0f};
-        case AdPosition::TopLeft: return {0.0f, 1.0f};
-        case AdPosition::TopRight: return {1.0f, 1.0f};
-        case AdPosition::BottomLeft: return {0.0f, 0.0f};
-        case AdPosition::BottomRight: return {1.0f, 0.0f};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1.0f};
+        case AdPosition::Bottom:
+            return {0.5f, 0.0f};
+        case AdPosition::TopLeft:
+            return {0.0f, 1.0f};
+        case AdPosition::TopRight:
+            return {1.0f, 1.0f};
+        case AdPosition::BottomLeft:
+            return {0.0f, 0.0f};
+        case AdPosition::BottomRight:
+            return {1.0f, 0.0f};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.0f};
 }

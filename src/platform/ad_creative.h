@@ -32,9 +32,9 @@ class AdCreative : public Component {
     void Close();
     void Click();
 
-    Text* Label() const { return label_.get(); }          // the countdown / caption line
+    Text* Label() const { return label_.get(); }  // the countdown / caption line
     SceneObject* CloseButton() const { return closeButton_.get(); }
-    SceneObject* Panel() const { return panel_.get(); }   // the ad's own rect
+    SceneObject* Panel() const { return panel_.get(); }  // the ad's own rect
 
     static AdCreative* BuildFullScreen(Kind kind);
     static AdCreative* BuildBanner(AdPosition position);

@@ -20,7 +20,8 @@ class AdEvent {
     // that owns this event.
     void Raise(A... a) const {
         auto copy = handlers_;
-        for (auto& h : copy) h(a...);
+        for (auto& h : copy)
+            h(a...);
     }
     void Clear() { handlers_.clear(); }
     std::size_t Count() const { return handlers_.size(); }

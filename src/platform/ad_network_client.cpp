@@ -15,7 +15,9 @@ void AdNetworkClient::Initialize(const std::string& appId, std::function<void(in
     if (done) AdTestNetwork::Get().Post([done = std::move(done)] { done(0); });
 }
 
-bool AdNetworkClient::Initialized() { return AdTestNetwork::Get().initialized; }
+bool AdNetworkClient::Initialized() {
+    return AdTestNetwork::Get().initialized;
+}
 
 void AdNetworkClient::Install() {
     static bool installed = false;
@@ -29,6 +31,8 @@ void AdNetworkClient::Install() {
     AdNetwork::Get().rewardShowing = [] { return AdTestNetwork::Get().RewardShowing(); };
 }
 
-void AdNetworkClient::Reset() { AdTestNetwork::Get().Reset(); }
+void AdNetworkClient::Reset() {
+    AdTestNetwork::Get().Reset();
+}
 
 }  // namespace bh

@@ -20,9 +20,12 @@ constexpr double kTimeEpsilon = 1e-6;
 
 const char* KnownUnitFor(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return AdNetworkClient::kTestInterstitialId;
-        case AdKind::Banner: return AdNetworkClient::kTestBannerId;
-        case AdKind::Rewarded: return AdNetworkClient::kTestRewardedId;
+        case AdKind::Interstitial:
+            return AdNetworkClient::kTestInterstitialId;
+        case AdKind::Banner:
+            return AdNetworkClient::kTestBannerId;
+        case AdKind::Rewarded:
+            return AdNetworkClient::kTestRewardedId;
     }
     return "";
 }
@@ -44,7 +47,8 @@ AdTestNetwork& AdTestNetwork::Get() {
 }
 
 void AdTestNetwork::Post(std::function<void()> fn, double delaySeconds) {
-    queue_.push_back(Queued{Time::FrameCount(), Time::UnscaledTime() + std::max(0.0, delaySeconds), std::move(fn)});
+    queue_.push_back(Queued{Time::FrameCount(), Time::UnscaledTime() + std::max(0.0, delaySeconds),
+                            std::move(fn)});
 }
 
 std::string AdTestNetwork::LoadError(AdKind kind, const std::string& unitId) {
@@ -79,7 +83,8 @@ void AdTestNetwork::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) 
 }
 
 void AdTestNetwork::ShowRewarded(const std::shared_ptr<RewardedAd>& ad) {
-    std::string refusal = showing_ ? "Another ad is showing" : (!ad->loaded_ ? "The ad is not loaded" : "");
+    std::string refusal =
+        showing_ ? "Another ad is showing" : (!ad->loaded_ ? "The ad is not loaded" : "");
     if (!refusal.empty()) {
         std::weak_ptr<RewardedAd> weak = ad;
         Post([weak, refusal] {
@@ -122,7 +127,9 @@ void AdTestNetwork::GrantReward() {
         if (SceneObject* close = creative->CloseButton()) close->SetActive(true);
     }
     auto ad = showing_->rewarded;
-    Post([ad] { ad->OnUserEarnedReward.Raise(Reward{RewardedAd::kRewardType, RewardedAd::kRewardAmount}); });
+    Post([ad] {
+        ad->OnUserEarnedReward.Raise(Reward{RewardedAd::kRewardType, RewardedAd::kRewardAmount});
+    });
 }
 
 void AdTestNetwork::TickCountdown() {
@@ -141,7 +148,8 @@ void AdTestNetwork::TickCountdown() {
     int seconds = int(std::ceil(left - kTimeEpsilon));
     if (seconds == showing_->shownSeconds) return;
     showing_->shownSeconds = seconds;
-    if (Text* label = showing_->creative->Label()) label->SetText("Reward in " + std::to_string(seconds));
+    if (Text* label = showing_->creative->Label())
+        label->SetText("Reward in " + std::to_string(seconds));
 }
 
 void AdTestNetwork::UpdateBanner(const std::shared_ptr<BannerView>& banner) {
@@ -152,7 +160,8 @@ void AdTestNetwork::UpdateBanner(const std::shared_ptr<BannerView>& banner) {
         std::weak_ptr<BannerView> weak = banner;
         creative->onClick = [weak] {
             // A tap opens the ad; the test network opens nothing and is back at once.
-            for (auto event : {&BannerView::OnAdOpening, &BannerView::OnAdLeavingApplication, &BannerView::OnAdClosed})
+            for (auto event : {&BannerView::OnAdOpening, &BannerView::OnAdLeavingApplication,
+                               &BannerView::OnAdClosed})
                 AdTestNetwork::Get().Post([weak, event] {
                     auto b = weak.lock();
                     if (b && !b->destroyed_) ((*b).*event).Raise();
@@ -163,7 +172,8 @@ void AdTestNetwork::UpdateBanner(const std::shared_ptr<BannerView>& banner) {
     }
     SceneObject* strip = banner->strip_.get();
     bool show = !banner->hidden_;
-    if (show && !strip->ActiveSelf()) AdNetwork::Get().Record(AdKind::Banner, AdAction::Show, banner->UnitId());
+    if (show && !strip->ActiveSelf())
+        AdNetwork::Get().Record(AdKind::Banner, AdAction::Show, banner->UnitId());
     strip->SetActive(show);
 }
 
@@ -180,11 +190,14 @@ void AdTestNetwork::Deliver() {
     std::uint64_t frame = Time::FrameCount();
     double now = Time::UnscaledTime() + kTimeEpsilon;
     std::vector<std::function<void()>> due;
-    auto it = std::stable_partition(queue_.begin(), queue_.end(),
-                                    [&](const Queued& q) { return !(q.frame < frame && q.due <= now); });
-    for (auto d = it; d != queue_.end(); ++d) due.push_back(std::move(d->fn));
+    auto it = std::stable_partition(queue_.begin(), queue_.end(), [&](const Queued& q) {
+        return !(q.frame < frame && q.due <= now);
+    });
+    for (auto d = it; d != queue_.end(); ++d)
+        due.push_back(std::move(d->fn));
     queue_.erase(it, queue_.end());
-    for (auto& fn : due) RunGuarded(fn);
+    for (auto& fn : due)
+        RunGuarded(fn);
 }
 
 void AdTestNetwork::Pump() {

@@ -27,7 +27,8 @@ class AdTestNetwork {
     // Runs fn in the pump of a later frame, once `delaySeconds` of unscaled time have passed.
     void Post(std::function<void()> fn, double delaySeconds = 0.0);
     // Records the request and answers it after the latency: "" for a fill, else the reason.
-    void Load(AdKind kind, const std::string& unitId, std::function<void(const std::string& error)> answer);
+    void Load(AdKind kind, const std::string& unitId,
+              std::function<void(const std::string& error)> answer);
     // Why a load for this unit would fail now ("" when it fills).
     static std::string LoadError(AdKind kind, const std::string& unitId);
 

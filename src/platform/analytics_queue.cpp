@@ -57,7 +57,9 @@ AnalyticsQueue& AnalyticsQueue::Get() {
 }
 
 // The client is made first so that it outlives the queue, which unhooks itself from it at exit.
-AnalyticsQueue::AnalyticsQueue() { AnalyticsClient::Get(); }
+AnalyticsQueue::AnalyticsQueue() {
+    AnalyticsClient::Get();
+}
 
 AnalyticsQueue::~AnalyticsQueue() {
     StopChecker();
@@ -113,21 +115,24 @@ bool AnalyticsQueue::OpenDatabase(const std::string& path, std::string* error) {
         fs::rename(path, path + ".damaged", ec);
         fs::remove(path + "-wal", ec);
         fs::remove(path + "-shm", ec);
-        Log::Warning("Analytics queue " + path + " was damaged; it was moved aside and a new one started");
+        Log::Warning("Analytics queue " + path +
+                     " was damaged; it was moved aside and a new one started");
     }
     return false;
 }
 
 int AnalyticsQueue::TryOpen(const std::string& path, std::string* error) {
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    int code = sqlite3_open_v2(path.c_str(), &db,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                                nullptr);
     sqlite3_stmt* insert = nullptr;
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
         code = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     }
-    if (code == SQLITE_OK) code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, kInsertSql, -1, &insert, nullptr);
     if (code != SQLITE_OK) {
@@ -167,7 +172,9 @@ bool AnalyticsQueue::IsOpen() const {
     return db_ != nullptr;
 }
 
-std::size_t AnalyticsQueue::Pending() const { return rows_.load(); }
+std::size_t AnalyticsQueue::Pending() const {
+    return rows_.load();
+}
 
 void AnalyticsQueue::Append(const AnalyticsEvent& event) {
     std::string body = ToJson(event);
@@ -245,7 +252,8 @@ void AnalyticsQueue::UploadLoop() {
     bool failing = false;
     std::unique_lock lock(uploadMutex_);
     for (;;) {
-        uploadWake_.wait(lock, [this] { return stopUpload_ || (!collector_.empty() && rows_.load() > 0); });
+        uploadWake_.wait(
+            lock, [this] { return stopUpload_ || (!collector_.empty() && rows_.load() > 0); });
         if (stopUpload_) return;
         uploadWake_.wait_for(lock, kGatherDelay, [this] { return stopUpload_; });
         if (stopUpload_) return;
@@ -268,7 +276,8 @@ void AnalyticsQueue::UploadLoop() {
         // Wait before the next attempt; a new collector address ends the wait.
         auto wait = std::chrono::duration<double>(backoff);
         uploadWake_.wait_for(lock, wait, [this] { return stopUpload_ || collectorChanged_; });
-        backoff = collectorChanged_ ? kFirstBackoffSeconds : std::min(kMaxBackoffSeconds, backoff * 2);
+        backoff =
+            collectorChanged_ ? kFirstBackoffSeconds : std::min(kMaxBackoffSeconds, backoff * 2);
     }
 }
 
@@ -279,8 +288,8 @@ bool AnalyticsQueue::UploadBatch(const std::string& url, std::string* error) {
         std::lock_guard lock(dbMutex_);
         if (!db_) return true;
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT id, body FROM events ORDER BY id LIMIT ?1", -1, &stmt, nullptr) !=
-            SQLITE_OK) {
+        if (sqlite3_prepare_v2(db_, "SELECT id, body FROM events ORDER BY id LIMIT ?1", -1, &stmt,
+                               nullptr) != SQLITE_OK) {
             *error = sqlite3_errmsg(db_);
             return false;
         }
@@ -312,7 +321,8 @@ bool AnalyticsQueue::UploadBatch(const std::string& url, std::string* error) {
     std::lock_guard lock(dbMutex_);
     if (!db_) return true;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "DELETE FROM events WHERE id <= ?1", -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db_, "DELETE FROM events WHERE id <= ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
         *error = sqlite3_errmsg(db_);
         return false;
     }
@@ -349,7 +359,8 @@ void AnalyticsQueue::CheckLoop() {
             try {
                 done(status);
             } catch (const std::exception& e) {
-                QueueMessage(LogLevel::Error, std::string("Analytics dependency check handler failed: ") + e.what());
+                QueueMessage(LogLevel::Error,
+                             std::string("Analytics dependency check handler failed: ") + e.what());
             }
         }
         lock.lock();
@@ -379,13 +390,15 @@ void AnalyticsQueue::FlushMessages() {
         std::lock_guard lock(messageMutex_);
         lines.swap(messages_);
     }
-    for (auto& [level, text] : lines) Log::Write(level, text);
+    for (auto& [level, text] : lines)
+        Log::Write(level, text);
 }
 
 void AnalyticsQueue::InstallLogPump() {
     if (logPumpInstalled_) return;
     logPumpInstalled_ = true;
-    Engine::Get().AddFrameHook(FramePhase::AfterLateFrame, [] { AnalyticsQueue::Get().FlushMessages(); });
+    Engine::Get().AddFrameHook(FramePhase::AfterLateFrame,
+                               [] { AnalyticsQueue::Get().FlushMessages(); });
 }
 
 }  // namespace bh

@@ -21,7 +21,8 @@ void BannerView::LoadAd(const AdRequest&) {
     }
     std::weak_ptr<BannerView> self = weak_from_this();
     if (self.expired()) {
-        Log::Error("Banner " + unitId_ + " not loaded: its handle must be held by a std::shared_ptr");
+        Log::Error("Banner " + unitId_ +
+                   " not loaded: its handle must be held by a std::shared_ptr");
         return;
     }
     AdTestNetwork::Get().Load(AdKind::Banner, unitId_, [self](const std::string& error) {

@@ -49,7 +49,8 @@ std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        if (text[i] == '%' && i + 2 < text.size() &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
             std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out.push_back(char(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
             i += 2;
@@ -128,8 +129,10 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 void SetLimits(CURL* curl, double totalSeconds) {
     long totalMs = std::max(1L, long(std::lround(totalSeconds * 1000.0)));
-    long connectMs = std::max(1L, long(std::lround(std::min(kMaxConnectSeconds, totalSeconds) * 1000.0)));
-    long lowSpeedSeconds = std::max(1L, long(std::ceil(std::min(totalSeconds, kMaxConnectSeconds))));
+    long connectMs =
+        std::max(1L, long(std::lround(std::min(kMaxConnectSeconds, totalSeconds) * 1000.0)));
+    long lowSpeedSeconds =
+        std::max(1L, long(std::ceil(std::min(totalSeconds, kMaxConnectSeconds))));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
@@ -157,7 +160,8 @@ std::string ErrorText(CURLcode code, const Transfer& t, const char* detail) {
 }
 
 HttpResponse PerformCurl(const std::string& url, bool post, const std::string& postBody,
-                         double totalSeconds, std::size_t maxBytes, const std::atomic<bool>* abort) {
+                         double totalSeconds, std::size_t maxBytes,
+                         const std::atomic<bool>* abort) {
     EnsureCurlGlobal();
     CurlHandle curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) return Failure("could not start an HTTP transfer");
@@ -210,7 +214,9 @@ void PushCodePoint(std::u16string& out, char32_t cp) {
     }
 }
 
-bool InRange(unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; }
+bool InRange(unsigned char b, unsigned char lo, unsigned char hi) {
+    return b >= lo && b <= hi;
+}
 
 // The valid range of the second byte of a UTF-8 sequence starting with lead (the rest: 80..BF).
 void SecondByteRange(unsigned char lead, unsigned char* lo, unsigned char* hi) {
@@ -265,7 +271,8 @@ void DecodeUtf8(const std::string& bytes, std::size_t start, std::u16string& out
 void DecodeUtf16(const std::string& bytes, std::size_t start, bool bigEndian, std::u16string& out) {
     std::size_t i = start;
     auto unitAt = [&](std::size_t at) {
-        auto a = static_cast<unsigned char>(bytes[at]), b = static_cast<unsigned char>(bytes[at + 1]);
+        auto a = static_cast<unsigned char>(bytes[at]),
+             b = static_cast<unsigned char>(bytes[at + 1]);
         return char16_t(bigEndian ? (a << 8) | b : (b << 8) | a);
     };
     for (; i + 1 < bytes.size(); i += 2) {
@@ -363,16 +370,20 @@ std::string ToUtf8(const std::u16string& units) {
 
 }  // namespace
 
-bool HttpResponse::ok() const { return error.empty() && status >= 200 && status <= 299; }
+bool HttpResponse::ok() const {
+    return error.empty() && status >= 200 && status <= 299;
+}
 
-HttpResponse HttpClient::Get(const std::string& url, double totalTimeoutSeconds, std::size_t maxBytes) {
+HttpResponse HttpClient::Get(const std::string& url, double totalTimeoutSeconds,
+                             std::size_t maxBytes) {
     Options options;
     options.totalTimeoutSeconds = totalTimeoutSeconds;
     options.maxBytes = maxBytes;
     return Perform(Network::Rewrite(url), options);
 }
 
-HttpResponse HttpClient::Post(const std::string& url, const std::string& jsonBody, double totalTimeoutSeconds) {
+HttpResponse HttpClient::Post(const std::string& url, const std::string& jsonBody,
+                              double totalTimeoutSeconds) {
     Options options;
     options.post = true;
     options.body = jsonBody;
@@ -401,7 +412,9 @@ HttpResponse HttpClient::Perform(const std::string& url, const Options& options)
     }
 }
 
-std::size_t HttpClient::Utf16Length(const std::string& body) { return DecodeText(body).size(); }
+std::size_t HttpClient::Utf16Length(const std::string& body) {
+    return DecodeText(body).size();
+}
 
 std::string HttpClient::Utf16Prefix(const std::string& body, std::size_t n) {
     std::u16string units = DecodeText(body);

@@ -10,7 +10,7 @@
 namespace bh {
 
 struct HttpResponse {
-    long status = 0;    // the HTTP status, 0 when no answer arrived
+    long status = 0;  // the HTTP status, 0 when no answer arrived
     std::string body;
     std::string error;  // empty when the exchange completed (whatever the status)
     bool ok() const;    // completed with a 2xx status

@@ -14,7 +14,8 @@ void InterstitialAd::LoadAd(const AdRequest&) {
     }
     std::weak_ptr<InterstitialAd> self = weak_from_this();
     if (self.expired()) {
-        Log::Error("Interstitial " + unitId_ + " not loaded: its handle must be held by a std::shared_ptr");
+        Log::Error("Interstitial " + unitId_ +
+                   " not loaded: its handle must be held by a std::shared_ptr");
         return;
     }
     AdTestNetwork::Get().Load(AdKind::Interstitial, unitId_, [self](const std::string& error) {
@@ -29,7 +30,9 @@ void InterstitialAd::LoadAd(const AdRequest&) {
     });
 }
 
-bool InterstitialAd::IsLoaded() const { return loaded_ && !destroyed_; }
+bool InterstitialAd::IsLoaded() const {
+    return loaded_ && !destroyed_;
+}
 
 void InterstitialAd::Show() {
     if (!IsLoaded()) {

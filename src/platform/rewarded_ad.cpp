@@ -10,7 +10,8 @@ RewardedAd::RewardedAd(std::string unitId) : unitId_(std::move(unitId)) {}
 void RewardedAd::LoadAd(const AdRequest&) {
     std::weak_ptr<RewardedAd> self = weak_from_this();
     if (self.expired()) {
-        Log::Error("Rewarded video " + unitId_ + " not loaded: its handle must be held by a std::shared_ptr");
+        Log::Error("Rewarded video " + unitId_ +
+                   " not loaded: its handle must be held by a std::shared_ptr");
         return;
     }
     AdTestNetwork::Get().Load(AdKind::Rewarded, unitId_, [self](const std::string& error) {
@@ -25,12 +26,15 @@ void RewardedAd::LoadAd(const AdRequest&) {
     });
 }
 
-bool RewardedAd::IsLoaded() const { return loaded_; }
+bool RewardedAd::IsLoaded() const {
+    return loaded_;
+}
 
 void RewardedAd::Show() {
     auto self = weak_from_this().lock();
     if (!self) {
-        Log::Error("Rewarded video " + unitId_ + " not shown: its handle must be held by a std::shared_ptr");
+        Log::Error("Rewarded video " + unitId_ +
+                   " not shown: its handle must be held by a std::shared_ptr");
         return;
     }
     AdTestNetwork::Get().ShowRewarded(self);

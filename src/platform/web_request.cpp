@@ -54,7 +54,8 @@ class DownloadPool {
     void Enqueue(Item item) {
         std::lock_guard lock(mutex_);
         if (workers_.empty())
-            for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { Work(i); });
+            for (int i = 0; i < kWorkers; ++i)
+                workers_.emplace_back([this, i] { Work(i); });
         queue_.push_back(std::move(item));
         wake_.notify_one();
     }
@@ -63,13 +64,15 @@ class DownloadPool {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
-            for (auto& item : queue_) item.cancel();
+            for (auto& item : queue_)
+                item.cancel();
             queue_.clear();
             for (auto& cancel : running_)
                 if (cancel) cancel();
         }
         wake_.notify_all();
-        for (auto& t : workers_) t.join();
+        for (auto& t : workers_)
+            t.join();
     }
 
   private:
@@ -129,11 +132,17 @@ WebRequest::~WebRequest() {
     if (job_) job_->abort.store(true);
 }
 
-bool WebRequest::IsDone() const { return job_->done.load(std::memory_order_acquire); }
+bool WebRequest::IsDone() const {
+    return job_->done.load(std::memory_order_acquire);
+}
 
-bool WebRequest::Succeeded() const { return IsDone() && job_->result.ok(); }
+bool WebRequest::Succeeded() const {
+    return IsDone() && job_->result.ok();
+}
 
-long WebRequest::Status() const { return IsDone() ? job_->result.status : 0; }
+long WebRequest::Status() const {
+    return IsDone() ? job_->result.status : 0;
+}
 
 const std::string& WebRequest::Error() const {
     static const std::string none;

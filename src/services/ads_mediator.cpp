@@ -15,6 +15,7 @@
 #include "services/ads_testing_module.h"
 #include "services/analytics_mediator.h"
 #include "services/house_ad_link.h"
+#include "services/live_behaviours.h"
 
 namespace bh {
 namespace {
@@ -54,7 +55,7 @@ Ads_Mediator* Ads_Mediator::Instance() {
 }
 
 void Ads_Mediator::OnCreate() {
-    if (Engine::Get().FindLive<Ads_Mediator>().size() > 1) {
+    if (LiveBehavioursWith(this).size() > 1) {
         Log::Info("Destroying Ads_Mediator_instance, already exists...");
         destroying = true;
         Engine::Get().Destroy(Owner());
@@ -522,6 +523,8 @@ void Ads_Mediator::Bind(ClassBinder<Ads_Mediator>& b) {
         .Field("Review_Panel", &M::Review_Panel)
         .Field("Internet_Connection_Panel", &M::Internet_Connection_Panel)
         .Field("_Ads_Testing_Module", &M::_Ads_Testing_Module)
+        // Scene files take keys that start with "_" for notes: scene data drops the underscore.
+        .Field("Ads_Testing_Module", &M::_Ads_Testing_Module)
         .Field("Warning_text", &M::Warning_text)
         .Field("app_id_AND", &M::app_id_AND)
         .Field("banner_id_AND", &M::banner_id_AND)

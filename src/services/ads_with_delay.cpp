@@ -4,12 +4,14 @@
 #include "platform/log.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
+#include "services/live_behaviours.h"
 
 namespace bh {
 
 void Ads_withDelay::OnCreate() {
     if (!instantiated) {
-        Instance = Engine::Get().FindFirstLive<Ads_withDelay>();
+        std::vector<Ads_withDelay*> live = LiveBehavioursWith(this);
+        Instance = live.empty() ? nullptr : live.front();
         instantiated = true;
     }
     // Every scene carries a countdown so any scene can start first; only the one found first
@@ -78,7 +80,10 @@ void Ads_withDelay::RestoreStartValues() {
 }
 
 void Ads_withDelay::Bind(ClassBinder<Ads_withDelay>& b) {
+    // Scene files take keys that start with "_" for notes, so scene data names the text
+    // without its leading underscore.
     b.Field("_IntructionText", &Ads_withDelay::_IntructionText)
+        .Field("IntructionText", &Ads_withDelay::_IntructionText)
         .Field("Ads_Timer", &Ads_withDelay::Ads_Timer)
         .Field("t", &Ads_withDelay::t)
         .Static("Instance", &Ads_withDelay::Instance)

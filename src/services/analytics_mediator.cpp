@@ -5,6 +5,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "services/house_ad_link.h"
+#include "services/live_behaviours.h"
 
 namespace bh {
 namespace {
@@ -37,7 +38,7 @@ Analytics_Mediator* Analytics_Mediator::Instance() {
 }
 
 void Analytics_Mediator::OnCreate() {
-    if (Engine::Get().FindLive<Analytics_Mediator>().size() > 1) {
+    if (LiveBehavioursWith(this).size() > 1) {
         Log::Info("Destroying Analytics_Mediator_instance, already exists...");
         destroying = true;
         Engine::Get().Destroy(Owner());

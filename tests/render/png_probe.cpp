@@ -15,6 +15,7 @@ namespace {
 struct Image {
     int w = 0, h = 0;
     unsigned char* px = nullptr;
+    ~Image() { stbi_image_free(px); }
     const unsigned char* At(int x, int y) const { return px + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; }
 };
 

@@ -49,13 +49,15 @@ class AdClientTest : public test::EngineTest {
     template <class Ad>
     void Listen(Ad& ad) {
         ad.OnAdLoaded += [this] { events.push_back("loaded"); };
-        ad.OnAdFailedToLoad += [this](const AdErrorArgs& e) { events.push_back("failed: " + e.Message); };
+        ad.OnAdFailedToLoad +=
+            [this](const AdErrorArgs& e) { events.push_back("failed: " + e.Message); };
         ad.OnAdOpening += [this] { events.push_back("opening"); };
         ad.OnAdClosed += [this] { events.push_back("closed"); };
     }
     void ListenRewarded(RewardedAd& ad) {
         Listen(ad);
-        ad.OnAdFailedToShow += [this](const AdErrorArgs& e) { events.push_back("not shown: " + e.Message); };
+        ad.OnAdFailedToShow +=
+            [this](const AdErrorArgs& e) { events.push_back("not shown: " + e.Message); };
         ad.OnUserEarnedReward += [this](const Reward& r) {
             events.push_back("reward " + r.Type + " " + std::to_string(int(r.Amount)));
         };
@@ -70,7 +72,9 @@ class AdClientTest : public test::EngineTest {
         ASSERT_NE(creative->CloseButton(), nullptr);
         UiSystem::Get().Tap(UiSystem::Get().CenterOf(creative->CloseButton()));
     }
-    static int Count(AdKind kind, AdAction action) { return AdNetwork::Get().Count(kind, action, 0); }
+    static int Count(AdKind kind, AdAction action) {
+        return AdNetwork::Get().Count(kind, action, 0);
+    }
 
     Strings events;
 };
@@ -105,7 +109,11 @@ TEST_F(AdClientTest, LoadsAnswerAfterTheLatencyOfUnscaledTimeInALaterFrame) {
 }
 
 TEST_F(AdClientTest, FailedLoadsSayWhy) {
-    enum class Unit { Own, Unknown, AnotherKinds };  // the kind's test id, a made-up id, a wrong one
+    enum class Unit {
+        Own,
+        Unknown,
+        AnotherKinds
+    };  // the kind's test id, a made-up id, a wrong one
     struct Case {
         Unit unit;
         bool fill;
@@ -119,7 +127,9 @@ TEST_F(AdClientTest, FailedLoadsSayWhy) {
         {Unit::Own, true, Reachability::NotReachable, "Network error: no internet connection"},
     };
     auto pick = [](Unit unit, const char* own, const char* other) {
-        return unit == Unit::Own ? own : unit == Unit::AnotherKinds ? other : "ca-app-pub-0000/0000";
+        return unit == Unit::Own            ? own
+               : unit == Unit::AnotherKinds ? other
+                                            : "ca-app-pub-0000/0000";
     };
     AdNetwork::Get().latency = 0.0f;
     for (const Case& c : cases) {
@@ -132,8 +142,8 @@ TEST_F(AdClientTest, FailedLoadsSayWhy) {
         auto video = std::make_shared<RewardedAd>(
             pick(c.unit, AdNetworkClient::kTestRewardedId, AdNetworkClient::kTestInterstitialId));
         auto banner = std::make_shared<BannerView>(
-            pick(c.unit, AdNetworkClient::kTestBannerId, AdNetworkClient::kTestRewardedId), AdSize::Banner,
-            AdPosition::Bottom);
+            pick(c.unit, AdNetworkClient::kTestBannerId, AdNetworkClient::kTestRewardedId),
+            AdSize::Banner, AdPosition::Bottom);
         Listen(*inter);
         ListenRewarded(*video);
         Listen(*banner);
@@ -205,7 +215,13 @@ TEST_F(AdClientTest, RewardedVideoGrantsItsRewardOnlyAfterTheCountdown) {
     Frames(3, 0.1);
     EXPECT_EQ(events, Strings({"loaded", "opening", "reward coins 10"}));
     EXPECT_TRUE(creative->CloseButton()->ActiveInScene());
-    TapCloseButton(creative);
+    // A window's tap, queued for the input step: the close is heard in the frame after it.
+    glm::vec2 centre = UiSystem::Get().CenterOf(creative->CloseButton());
+    UiSystem::Get().PointerDown(centre);
+    UiSystem::Get().PointerUp(centre);
+    Frames(1);
+    EXPECT_EQ(Showing(AdCreative::Kind::Rewarded), nullptr);
+    EXPECT_EQ(events.back(), "reward coins 10");
     Frames(1);
     EXPECT_EQ(events, Strings({"loaded", "opening", "reward coins 10", "closed"}));
     EXPECT_FALSE(AdNetwork::Get().rewardShowing());
@@ -255,7 +271,8 @@ TEST_F(AdClientTest, BannerShowsAtItsPositionAfterLoadingAndHides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.position));
         events.clear();
-        auto banner = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner, c.position);
+        auto banner = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner,
+                                                   c.position);
         Listen(*banner);
         banner->OnAdLeavingApplication += [this] { events.push_back("leaving"); };
         banner->LoadAd(AdRequest{});
@@ -292,8 +309,10 @@ TEST_F(AdClientTest, DroppedOrDestroyedHandlesHearNothing) {
     int heard = 0;
     auto inter = std::make_shared<InterstitialAd>(AdNetworkClient::kTestInterstitialId);
     auto video = std::make_shared<RewardedAd>(AdNetworkClient::kTestRewardedId);
-    auto banner = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner, AdPosition::Bottom);
-    auto kept = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner, AdPosition::Top);
+    auto banner = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner,
+                                               AdPosition::Bottom);
+    auto kept = std::make_shared<BannerView>(AdNetworkClient::kTestBannerId, AdSize::Banner,
+                                             AdPosition::Top);
     inter->OnAdLoaded += [&] { ++heard; };
     video->OnAdLoaded += [&] { ++heard; };
     banner->OnAdLoaded += [&] { ++heard; };

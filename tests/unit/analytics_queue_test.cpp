@@ -62,7 +62,8 @@ class Collector {
     std::vector<std::string> Names() {
         std::vector<std::string> names;
         for (const Json& batch : Batches())
-            for (const Json& event : batch) names.push_back(event.at("name").get<std::string>());
+            for (const Json& event : batch)
+                names.push_back(event.at("name").get<std::string>());
         return names;
     }
 
@@ -106,11 +107,13 @@ class AnalyticsQueueTest : public ::testing::Test {
     }
     static AnalyticsQueue& queue() { return AnalyticsQueue::Get(); }
     static void LogEvents(int from, int to) {
-        for (int i = from; i < to; ++i) AnalyticsClient::Get().LogEvent("e" + std::to_string(i), "level", i);
+        for (int i = from; i < to; ++i)
+            AnalyticsClient::Get().LogEvent("e" + std::to_string(i), "level", i);
     }
     static std::vector<std::string> NamesFrom(int from, int to) {
         std::vector<std::string> names;
-        for (int i = from; i < to; ++i) names.push_back("e" + std::to_string(i));
+        for (int i = from; i < to; ++i)
+            names.push_back("e" + std::to_string(i));
         return names;
     }
 
@@ -153,7 +156,8 @@ TEST_F(AnalyticsQueueTest, BatchesReachTheCollectorAndLeaveOnlyAfter2xx) {
     queue().SetCollector(collector.Url());  // a new address ends the back-off at once
     ASSERT_TRUE(Eventually([] { return queue().Pending() == 0; }));
     EXPECT_EQ(collector.Names(), NamesFrom(0, 150));
-    for (const Json& batch : collector.Batches()) EXPECT_LE(batch.size(), AnalyticsQueue::kBatchSize);
+    for (const Json& batch : collector.Batches())
+        EXPECT_LE(batch.size(), AnalyticsQueue::kBatchSize);
     EXPECT_GE(collector.Batches().size(), 2u);
 }
 
@@ -179,7 +183,8 @@ TEST_F(AnalyticsQueueTest, TheCapDropsTheOldestWithOneWarning) {
     EXPECT_EQ(queue().Pending(), 20u);
     int warnings = 0;
     for (const LogLine& line : Log::Lines())
-        if (line.level == LogLevel::Warning && line.text.find("Analytics queue is full") == 0) ++warnings;
+        if (line.level == LogLevel::Warning && line.text.find("Analytics queue is full") == 0)
+            ++warnings;
     EXPECT_EQ(warnings, 1);
 
     Collector collector;
@@ -192,7 +197,9 @@ TEST_F(AnalyticsQueueTest, DependencyCheckReportsOnAWorkerThread) {
     auto check = [] {
         auto result = std::make_shared<std::promise<std::pair<int, std::thread::id>>>();
         auto future = result->get_future();
-        queue().CheckDependencies([result](int status) { result->set_value({status, std::this_thread::get_id()}); });
+        queue().CheckDependencies([result](int status) {
+            result->set_value({status, std::this_thread::get_id()});
+        });
         EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         return future.get();
     };

@@ -35,22 +35,26 @@ class LocalServer {
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        server_.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/hello");
+        });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(10000, 'x'), "text/plain");
         });
         server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
-            res.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
-                if (offset >= 10000) {
-                    sink.done();
-                    return true;
-                }
-                std::string chunk(500, 'y');
-                return sink.write(chunk.data(), chunk.size());
-            });
+            res.set_chunked_content_provider("text/plain",
+                                             [](std::size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 10000) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string chunk(500, 'y');
+                                                 return sink.write(chunk.data(), chunk.size());
+                                             });
         });
         server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 500 && !release_.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !release_.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
         server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -64,7 +68,9 @@ class LocalServer {
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     bool Bound() const { return port_ > 0; }
 
   private:
@@ -140,7 +146,8 @@ TEST_F(HttpClientTest, AStalledServerIsCutAtTheTimeOut) {
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.error.empty());
-    EXPECT_LT(took, 1.5);  // behaviour: the call gives up at its time-out, not when the server answers
+    EXPECT_LT(took,
+              1.5);  // behaviour: the call gives up at its time-out, not when the server answers
 }
 
 TEST_F(HttpClientTest, FileAndAssetAddressesReadFromDisk) {
@@ -154,8 +161,9 @@ TEST_F(HttpClientTest, FileAndAssetAddressesReadFromDisk) {
     EXPECT_EQ(HttpClient::Get("file://" + (root / "secret.txt").string()).body, "outside");
     EXPECT_EQ(HttpClient::Get("asset://data/note.txt").body, "asset text");
     EXPECT_EQ(HttpClient::Get("asset://data/%6Eote.txt").body, "asset text");
-    for (const char* bad : {"asset://../secret.txt", "asset://data/../../secret.txt", "asset:///etc/passwd",
-                            "asset://data/%2E%2E/%2E%2E/secret.txt", "asset://data/none.txt", "file://relative"}) {
+    for (const char* bad :
+         {"asset://../secret.txt", "asset://data/../../secret.txt", "asset:///etc/passwd",
+          "asset://data/%2E%2E/%2E%2E/secret.txt", "asset://data/none.txt", "file://relative"}) {
         SCOPED_TRACE(bad);
         HttpResponse r = HttpClient::Get(bad);
         EXPECT_FALSE(r.ok());
@@ -170,7 +178,8 @@ TEST_F(HttpClientTest, FileAndAssetAddressesReadFromDisk) {
 TEST_F(HttpClientTest, WebRequestCompletesOffTheCallingThread) {
     auto r = WebRequest::Get(server.Url("/hello"), 5, 1000);
     auto slow = WebRequest::Get(server.Url("/stall"), 5, 1000);
-    for (int i = 0; i < 500 && !r->IsDone(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !r->IsDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(r->IsDone());
     EXPECT_TRUE(r->Succeeded());
     EXPECT_EQ(r->Text(), "hello");
@@ -185,7 +194,8 @@ TEST_F(HttpClientTest, WebRequestCompletesOffTheCallingThread) {
 
 std::string Bytes(std::initializer_list<int> values) {
     std::string s;
-    for (int v : values) s.push_back(char(v));
+    for (int v : values)
+        s.push_back(char(v));
     return s;
 }
 
@@ -199,16 +209,21 @@ TEST(HttpTextReader, CountsUtf16UnitsAndPadsWithNul) {
     const std::string nul(1, '\0');
     const Case cases[] = {
         {"hello", 5, 8, "hello" + nul + nul + nul},
-        {"h\xC3\xA9llo", 5, 2, "h\xC3\xA9"},                              // é: two bytes, one unit
-        {"\xE2\x82\xAC!", 2, 2, "\xE2\x82\xAC!"},                         // €: three bytes, one unit
-        {"a\xF0\x9F\x98\x80z", 4, 4, "a\xF0\x9F\x98\x80z"},               // an emoji: two units
-        {"a\xF0\x9F\x98\x80z", 4, 2, "a\xEF\xBF\xBD"},                    // cut inside the pair
-        {"\xEF\xBB\xBFok", 2, 3, "ok" + nul},                             // UTF-8 byte-order mark dropped
-        {Bytes({0xFF, 0xFE, 'h', 0, 'i', 0}), 2, 2, "hi"},                // UTF-16LE
+        {"h\xC3\xA9llo", 5, 2, "h\xC3\xA9"},                 // é: two bytes, one unit
+        {"\xE2\x82\xAC!", 2, 2, "\xE2\x82\xAC!"},            // €: three bytes, one unit
+        {"a\xF0\x9F\x98\x80z", 4, 4, "a\xF0\x9F\x98\x80z"},  // an emoji: two units
+        {"a\xF0\x9F\x98\x80z", 4, 2, "a\xEF\xBF\xBD"},       // cut inside the pair
+        {"\xEF\xBB\xBFok", 2, 3, "ok" + nul},                // UTF-8 byte-order mark dropped
+        {Bytes({0xFF, 0xFE, 'h', 0, 'i', 0}), 2, 2, "hi"},   // UTF-16LE
         {Bytes({0xFE, 0xFF, 0, 'h', 0x20, 0xAC}), 2, 3, "h\xE2\x82\xAC" + nul},  // UTF-16BE
-        {Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), 2, 2, "\xF0\x9F\x98\x80"},  // LE surrogate pair
-        {Bytes({0xFF, 0xFE, 0, 0, 'A', 0, 0, 0}), 1, 1, "A"},             // UTF-32LE
-        {"a\xFF" "b", 3, 3, "a\xEF\xBF\xBD" "b"},                         // a stray byte: U+FFFD
+        {Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE}), 2, 2,
+         "\xF0\x9F\x98\x80"},                                  // LE surrogate pair
+        {Bytes({0xFF, 0xFE, 0, 0, 'A', 0, 0, 0}), 1, 1, "A"},  // UTF-32LE
+        {"a\xFF"
+         "b",
+         3, 3,
+         "a\xEF\xBF\xBD"
+         "b"},  // a stray byte: U+FFFD
         {"", 0, 3, nul + nul + nul},
     };
     for (const Case& c : cases) {
