@@ -87,6 +87,7 @@ int RunApp(int argc, char** argv) {
                                       : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Device::SetHeadless(options.headless);
+    Device::SetDataDir(options.dataDir);
     // One screen size for everyone who lays out or projects.
     Device::onScreenChanged = [](int width, int height) {
         UiSystem::Get().SetScreenSize(width, height);

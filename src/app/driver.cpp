@@ -458,7 +458,10 @@ void Driver::Screenshot(const Words& w) {
     if (scale < 1 || scale > 8) throw ScriptError("the screenshot scale is 1 to 8");
     std::string error;
     if (Device::Headless()) throw ScriptError("screenshot needs window mode (run without --headless)");
-    if (!Device::CaptureScreenshot(w[1].text, scale, &error)) throw GameFailed("screenshot failed: " + error);
+    // The driver's file names are as given (relative to the working folder), not in the data dir.
+    std::string path = w[1].text;
+    if (path.empty() || path[0] != '/') path = std::filesystem::absolute(path).string();
+    if (!Device::CaptureScreenshot(path, scale, &error)) throw GameFailed("screenshot failed: " + error);
 }
 
 }  // namespace bh

@@ -4,7 +4,10 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
+#include <stb/stb_image_write.h>
+
 #include <ctime>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/records.h"
@@ -73,12 +76,22 @@ std::string Device::LocalTimeText(const char* format) {
     return std::string(buffer, n);
 }
 
+std::string Device::InDataDir(const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    return dataDir_ + "/" + name;
+}
+
 bool Device::CaptureScreenshot(const std::string& path, int scale, std::string* error) {
-    if (!capture) {
-        *error = "there is no screen to capture in headless mode";
+    scale = scale < 1 ? 1 : (scale > 8 ? 8 : scale);
+    std::string target = InDataDir(path);
+    if (capture) return capture(target, scale, error);
+    int w = width_ * scale, h = height_ * scale;
+    std::vector<std::uint8_t> blank(std::size_t(w) * std::size_t(h) * 3, 255);
+    if (!stbi_write_png(target.c_str(), w, h, 3, blank.data(), w * 3)) {
+        *error = "cannot write " + target;
         return false;
     }
-    return capture(path, scale < 1 ? 1 : scale, error);
+    return true;
 }
 
 void Device::Reset() {

@@ -39,10 +39,16 @@ public:
     // Local time as text in a strftime format.
     static std::string LocalTimeText(const char* format);
 
-    // Screen capture to a PNG, at a whole-number scale; set by the window backend. False with a
-    // reason when there is no screen to capture.
+    // Screen capture to a PNG, at a whole-number scale; set by the window backend. A headless run
+    // has no picture, so it writes a blank frame of the screen's size (the file still appears where
+    // the game expects it). A relative path is inside the data directory.
     static std::function<bool(const std::string& path, int scale, std::string* error)> capture;
     static bool CaptureScreenshot(const std::string& path, int scale, std::string* error);
+
+    // Where saved progress, the analytics queue and screenshots live.
+    static void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
+    static const std::string& DataDir() { return dataDir_; }
+    static std::string InDataDir(const std::string& name);
 
     static void Reset();
 
@@ -53,6 +59,7 @@ private:
     static inline int height_ = 720;
     static inline float dpi_ = 96.0f;
     static inline int sleepTimeout_ = -2;
+    static inline std::string dataDir_ = ".";
 };
 
 }  // namespace bh

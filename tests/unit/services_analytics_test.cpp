@@ -17,7 +17,7 @@
 namespace bh::test {
 namespace {
 
-class AnalyticsMediatorTest : public EngineTest {
+class ServicesAnalyticsTest : public EngineTest {
   protected:
     std::filesystem::path dir;
 
@@ -50,7 +50,7 @@ class AnalyticsMediatorTest : public EngineTest {
     }
 };
 
-TEST_F(AnalyticsMediatorTest, BecomesReadyFromTheWorkerAndSendsEventsBeforeThat) {
+TEST_F(ServicesAnalyticsTest, BecomesReadyFromTheWorkerAndSendsEventsBeforeThat) {
     std::string error;
     ASSERT_TRUE(AnalyticsQueue::Get().Open(dir.string(), &error)) << error;
     auto* analytics = Make("Ads_Mediator")->Add<Analytics_Mediator>();
@@ -66,21 +66,23 @@ TEST_F(AnalyticsMediatorTest, BecomesReadyFromTheWorkerAndSendsEventsBeforeThat)
     EXPECT_FALSE(Logged("Could not resolve all Firebase dependencies: UnavailableQueue"));
 }
 
-TEST_F(AnalyticsMediatorTest, FailedCheckIsAnErrorLineAndEventsStillGo) {
+TEST_F(ServicesAnalyticsTest, FailedCheckIsAnErrorLineAndEventsStillGo) {
     // A data directory under a plain file cannot be made: the queue does not open.
     std::filesystem::path blocker = dir / "file";
     std::ofstream(blocker) << "x";
     EXPECT_FALSE(AnalyticsQueue::Get().Open((blocker / "data").string(), nullptr));
     auto* analytics = Make("Ads_Mediator")->Add<Analytics_Mediator>();
-    EXPECT_TRUE(FramesUntil([&] { return Logged("Could not resolve all Firebase dependencies: UnavailableQueue"); }));
+    EXPECT_TRUE(FramesUntil(
+        [&] { return Logged("Could not resolve all Firebase dependencies: UnavailableQueue"); }));
     EXPECT_FALSE(analytics->ReadyToUse());
     analytics->Call_FireBase(Analytics_Type::Show_Banner_Event, 0);
     EXPECT_TRUE(Sent("Show_Banner"));
 }
 
-TEST_F(AnalyticsMediatorTest, OutOfRangeValuesSendNothing) {
+TEST_F(ServicesAnalyticsTest, OutOfRangeValuesSendNothing) {
     auto* analytics = Make("Ads_Mediator")->Add<Analytics_Mediator>();
-    for (int value : {-1, 11, 1000}) analytics->Call_FireBase(Analytics_Type(value), 3);
+    for (int value : {-1, 11, 1000})
+        analytics->Call_FireBase(Analytics_Type(value), 3);
     EXPECT_TRUE(AnalyticsClient::Get().Accepted().empty());
     analytics->Call_FireBase(Analytics_Type::Level_Complete_Event, 10);
     EXPECT_TRUE(Sent("Level_10_Completed"));

@@ -64,12 +64,16 @@ class ServicesTest : public EngineTest {
         SceneObject* root = Make("Ads_Mediator");
         auto* mediator = root->Add<Ads_Mediator>();
         mediator->Review_Panel = Make("ReviewPanel", root);
-        for (int i = 0; i < 5; ++i) mediator->Stars.push_back(Make("Star", mediator->Review_Panel.get())->Add<Image>());
+        for (int i = 0; i < 5; ++i)
+            mediator->Stars.push_back(Make("Star", mediator->Review_Panel.get())->Add<Image>());
         SceneObject* submit = Make("Submit", mediator->Review_Panel.get());
         mediator->Review_SubBtn = submit->Add<Button>();
         auto* pulse = submit->Add<Animation>();
         AnimationClip clip{"Pulse", 1.0f, true, {}, {}};
-        clip.tracks.push_back({"", TrackProperty::Scale, {{0.0f, glm::vec3(1.0f)}, {0.5f, glm::vec3(1.2f)}, {1.0f, glm::vec3(1.0f)}}});
+        clip.tracks.push_back(
+            {"",
+             TrackProperty::Scale,
+             {{0.0f, glm::vec3(1.0f)}, {0.5f, glm::vec3(1.2f)}, {1.0f, glm::vec3(1.0f)}}});
         pulse->clips.push_back(clip);
         pulse->SetEnabled(false);
         mediator->SubmitBtn_Text = Make("Label", submit)->Add<Text>();
@@ -87,7 +91,8 @@ TEST_F(ServicesTest, InstanceWithoutMediatorOrTemplateMakesABareOne) {
     Ads_Mediator* made = Ads_Mediator::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->Owner()->name, "Ads_Mediator");
-    EXPECT_TRUE(Logged("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator"));
+    EXPECT_TRUE(
+        Logged("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator"));
     EXPECT_EQ(Ads_Mediator::Ads_Mediator_instance.get(), made);
     // Resolved once: a later call answers at once with the same mediator.
     EXPECT_EQ(Ads_Mediator::Instance(), made);
@@ -99,13 +104,15 @@ TEST_F(ServicesTest, InstanceWithoutMediatorOrTemplateMakesABareOne) {
 }
 
 TEST_F(ServicesTest, InstanceCopiesTheTemplateAndBothMediatorsShareIt) {
-    WriteTemplate("Ads_Mediator",
-                  R"({"name": "Ads_Mediator", "components": [{"type": "Ads_Mediator", "cash_rewardValue": 25},
+    WriteTemplate(
+        "Ads_Mediator",
+        R"({"name": "Ads_Mediator", "components": [{"type": "Ads_Mediator", "cash_rewardValue": 25},
                                                               {"type": "Analytics_Mediator"}]})");
     Ads_Mediator* made = Ads_Mediator::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->cash_rewardValue, 25);
-    EXPECT_FALSE(Logged("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator"));
+    EXPECT_FALSE(
+        Logged("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator"));
     Analytics_Mediator* analytics = Analytics_Mediator::Instance();
     ASSERT_NE(analytics, nullptr);
     EXPECT_EQ(analytics->Owner(), made->Owner());
@@ -116,7 +123,8 @@ TEST_F(ServicesTest, InstanceCopiesTheTemplateAndBothMediatorsShareIt) {
 }
 
 TEST_F(ServicesTest, AnalyticsInstanceFromATemplateWithoutItIsAnError) {
-    WriteTemplate("Ads_Mediator", R"({"name": "Ads_Mediator", "components": [{"type": "Ads_Mediator"}]})");
+    WriteTemplate("Ads_Mediator",
+                  R"({"name": "Ads_Mediator", "components": [{"type": "Ads_Mediator"}]})");
     EXPECT_EQ(Analytics_Mediator::Instance(), nullptr);
     EXPECT_TRUE(Logged("Problem during the creation of Ads_Mediator_instance"));
 }
@@ -201,7 +209,8 @@ TEST_F(ServicesTest, RewardedResultSaysWhetherOneEverLoaded) {
     EXPECT_TRUE(Logged("Ad = null"));
     Frames(1);  // start-up requests one
     EXPECT_FALSE(mediator->Show_Rewarded_Video());
-    for (int i = 0; i < 60 && !mediator->Rewarded_Ad_Avalible; ++i) Frames(1);
+    for (int i = 0; i < 60 && !mediator->Rewarded_Ad_Avalible; ++i)
+        Frames(1);
     ASSERT_TRUE(mediator->Rewarded_Ad_Avalible);
     mediator->Request_Rewarded_Video();  // a new one, not loaded yet
     EXPECT_TRUE(mediator->Show_Rewarded_Video());
@@ -230,7 +239,9 @@ TEST_F(ServicesTest, CountdownBelowOneSecondCountsOneSecond) {
     countdown->Show_Ad_In_Few_Seconds();
     EXPECT_EQ(countdown->Ads_Timer, 1);
     EXPECT_EQ(countdown->_IntructionText->GetText(), "Ad will be displayed in 0 seconds.");
-    EXPECT_TRUE(Logged("Ads_withDelay on /Ads_withDelay: Ads_Timer 0 is below 1 second; counting 1 second instead"));
+    EXPECT_TRUE(
+        Logged("Ads_withDelay on /Ads_withDelay: Ads_Timer 0 is below 1 second; counting 1 second "
+               "instead"));
     Frames(90);
     EXPECT_EQ(countdown->_IntructionText->GetText(), "Ad will be displayed in 0 seconds.");
     EXPECT_TRUE(countdown->Ads_Coroutine_Obj && countdown->Ads_Coroutine_Obj->Running());
