@@ -179,10 +179,14 @@ void AdTestNetwork::UpdateBanner(const std::shared_ptr<BannerView>& banner) {
 
 // A strip whose banner handle the game dropped without destroying it goes with the handle.
 void AdTestNetwork::RemoveOrphanBanners() {
+    // Collected first: removing changes the scene the list comes from.
+    std::vector<AdCreative*> orphans;
     for (AdCreative* creative : Engine::Get().AllOf<AdCreative>())
         if (creative->kind == AdCreative::Kind::Banner && creative->owner.expired() &&
             !creative->Owner()->IsDestroyPending())
-            AdCreative::Remove(creative);
+            orphans.push_back(creative);
+    for (AdCreative* creative : orphans)
+        AdCreative::Remove(creative);
 }
 
 void AdTestNetwork::Deliver() {

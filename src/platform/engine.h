@@ -23,6 +23,32 @@
 
 namespace bh {
 
+// A view of the cached components of one type, in scene order, without copying. It stays valid
+// until objects or components are added, moved or removed: for loops that change no structure
+// (drawing, contact tests).
+template <class T>
+class ComponentView {
+public:
+    explicit ComponentView(const std::vector<Component*>& items) : items_(&items) {}
+    struct Iterator {
+        std::vector<Component*>::const_iterator at;
+        T* operator*() const { return static_cast<T*>(*at); }
+        Iterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& o) const { return at != o.at; }
+    };
+    Iterator begin() const { return {items_->begin()}; }
+    Iterator end() const { return {items_->end()}; }
+    std::size_t size() const { return items_->size(); }
+    bool empty() const { return items_->empty(); }
+    T* operator[](std::size_t i) const { return static_cast<T*>((*items_)[i]); }
+
+private:
+    const std::vector<Component*>* items_;
+};
+
 // Points in the frame where platform systems (physics, UI, animation, audio, renderer) run.
 enum class FramePhase {
     PhysicsStep,      // once per physics tick, after the behaviours' OnPhysicsTick
@@ -70,6 +96,8 @@ public:
     // Every component of type T in scene order (active scene, then kept objects), active or not.
     template <class T>
     std::vector<T*> AllOf() const;
+    template <class T>
+    ComponentView<T> View() const;
     // Live behaviours of class T (enabled, object active in the scene), scene order.
     template <class T>
     std::vector<T*> FindLive() const;
@@ -116,11 +144,16 @@ private:
 };
 
 template <class T>
+ComponentView<T> Engine::View() const {
+    return ComponentView<T>(Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+}
+
+template <class T>
 std::vector<T*> Engine::AllOf() const {
-    const auto& items = Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    ComponentView<T> view = View<T>();
     std::vector<T*> out;
-    out.reserve(items.size());
-    for (Component* c : items) out.push_back(static_cast<T*>(c));
+    out.reserve(view.size());
+    for (T* t : view) out.push_back(t);
     return out;
 }
 
