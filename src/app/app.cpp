@@ -11,6 +11,7 @@
 #include "app/class_registration.h"
 #include "app/driver.h"
 #include "app/options.h"
+#include "platform/analytics_queue.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/device.h"
@@ -98,6 +99,9 @@ int RunApp(int argc, char** argv) {
 
     if (!PersistentStore::Main().Open(options.dataDir, &error))
         return Fail(Driver::kGameFailed, "cannot use the data directory " + options.dataDir + ": " + error);
+    // Analytics are welcome but never required: without the queue the game runs on (it logs why).
+    if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
+    AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
 
     std::string first = options.scene.empty() ? Engine::BuildList()[0] : options.scene;
     if (Engine::Get().FindScenePath(first).empty())
@@ -131,6 +135,7 @@ int RunApp(int argc, char** argv) {
         window.Close();
     }
     Engine::Get().Reset();
+    AnalyticsQueue::Get().Close();
     PersistentStore::Main().Close();
     return status;
 }

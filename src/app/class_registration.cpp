@@ -1,5 +1,6 @@
 #include "app/class_registration.h"
 
+#include "core/core_classes.h"
 #include "core/static_variables.h"
 #include "platform/animation.h"
 #include "platform/digital_clock.h"
@@ -29,6 +30,7 @@ void RegisterAllClasses() {
     Registry::Register<Light>("Light");
     Registry::Register<StaticVariables>("StaticVariables");
     RegisterServiceClasses();
+    RegisterCoreClasses();
     for (auto& extra : ExtraRegistrations()) extra();
 }
 

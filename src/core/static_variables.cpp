@@ -26,7 +26,8 @@ void StaticVariables::RestoreStartValues() {
     isStartArrow = true;
     isAnimEnable = false;
     targetTime = 0;
-    isLevelStart = isLevelCompleted = isGameOver = islevelcomplete = PostAnimLevel = GameOver = Nos = false;
+    isLevelStart = isLevelCompleted = isGameOver = islevelcomplete = PostAnimLevel = GameOver =
+        Nos = false;
     ControlHandeler = true;
     CarId = ModeId = 0;
     CharachterId = 1;

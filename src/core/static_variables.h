@@ -9,7 +9,7 @@
 namespace bh {
 
 class StaticVariables {
-public:
+  public:
     static inline float LeftRight = 0;
     static inline float Speed = 0;
     static inline float Reverse = 0;

@@ -58,7 +58,7 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
     if (!ReadLibraryFile(assetDir + "/clips.json", &clips, error)) return false;
     try {
         for (auto& [name, spec] : materials.items()) {
-            if (name.rfind('_', 0) == 0) continue;  // notes
+            if (name.rfind("//", 0) == 0) continue;  // notes
             auto m = std::make_shared<Material>();
             m->name = name;
             if (spec.contains("color")) m->color = DecodeColor(spec["color"]);
@@ -67,7 +67,7 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
             AddMaterial(std::move(m));
         }
         for (auto& [name, spec] : sprites.items()) {
-            if (name.rfind('_', 0) == 0) continue;  // notes
+            if (name.rfind("//", 0) == 0) continue;  // notes
             auto s = std::make_shared<Sprite>();
             s->name = name;
             if (spec.contains("color")) s->color = DecodeColor(spec["color"]);
@@ -77,7 +77,7 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
             AddSprite(std::move(s));
         }
         for (auto& [name, spec] : clips.items()) {
-            if (name.rfind('_', 0) == 0) continue;  // notes
+            if (name.rfind("//", 0) == 0) continue;  // notes
             auto c = std::make_shared<AudioClip>();
             c->name = name;
             c->length = spec.value("length", 1.0f);

@@ -11,6 +11,8 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInScene(); }
+
 void Component::Refresh() {
     bool objectActive = owner_ && owner_->ActiveInScene();
     if (objectActive && !activated_) {

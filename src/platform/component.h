@@ -18,8 +18,9 @@ public:
     SceneObject* Owner() const { return owner_; }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    // Enabled and its object active in the scene: the state in which hooks run.
-    bool IsActiveAndEnabled() const { return live_; }
+    // Enabled and its object active in the scene: the state in which hooks run (already true
+    // inside the first OnCreate, as a behaviour finding its peers expects).
+    bool IsActiveAndEnabled() const;
 
     // The registered class of this component (nullptr for an unregistered one).
     const ClassInfo* Class() const;
@@ -40,7 +41,7 @@ private:
     SceneObject* owner_ = nullptr;
     mutable const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
-    bool live_ = false;
+    bool live_ = false;  // what OnLive / OnUnlive last told
     bool activated_ = false;
 };
 

@@ -46,19 +46,28 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
     return nullptr;
 }
 
+// Hooks may add roots, or move one to another scene (kept across loads), while we walk: walk a
+// copy and skip the roots that left.
+void Scene::ForEachRoot(const std::function<void(SceneObject*)>& visit) {
+    std::vector<Ref<SceneObject>> roots;
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (SceneObject* o = r.get(); o && o->OwnerScene() == this && !o->Parent()) visit(o);
+}
+
 void Scene::GoLive() {
     if (live_) return;
     live_ = true;
-    // Index loop: a hook may add roots while we walk.
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->PropagateActive(true);
+    ForEachRoot([](SceneObject* o) { o->PropagateActive(true); });
 }
 
 void Scene::Shutdown() {
     if (live_) {
         live_ = false;
-        for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->PropagateActive(false);
+        ForEachRoot([](SceneObject* o) { o->PropagateActive(false); });
     }
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->NotifyDestroying();
+    ForEachRoot([](SceneObject* o) { o->NotifyDestroying(); });
 }
 
 }  // namespace bh

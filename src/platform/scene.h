@@ -3,6 +3,7 @@
 // the objects kept across loads.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     void Shutdown();
 
 private:
+    void ForEachRoot(const std::function<void(SceneObject*)>& visit);
+
     std::string name_;
     int buildIndex_;
     bool live_ = false;

@@ -105,7 +105,7 @@ public:
             ContextResolver resolver(scenes, p.holder, p.instanceRoot);
             resolver.SetDetachedRoot(detachedRoot);
             for (auto& [key, value] : p.values.items()) {
-                if (key == "type" || key.rfind('_', 0) == 0) continue;
+                if (key == "type" || key.rfind("//", 0) == 0) continue;
                 const FieldInfo* field = p.info->FindField(key);
                 if (!field)
                     throw LoadError(Where(p) + ": " + p.info->name + " has no field \"" + key + "\"");
@@ -175,7 +175,7 @@ private:
                                                        "scale",    "components", "children", "template", "override"};
         if (spec.contains("name")) o->name = Text(spec, "name", o);  // first: errors name the object
         for (auto& [key, value] : spec.items()) {
-            if (key.rfind('_', 0) == 0) continue;  // notes for people
+            if (key.rfind("//", 0) == 0) continue;  // notes for people
             if (std::find(known.begin(), known.end(), key) == known.end())
                 throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
         }

@@ -47,10 +47,13 @@ Ads_Mediator* Ads_Mediator::Instance() {
         Log::Info("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator");
         Ads_Mediator_instance = Engine::Get().CreateObject(kTemplateName)->Add<Ads_Mediator>();
     }
-    if (!Ads_Mediator_instance)
+    if (!Ads_Mediator_instance) {
         Log::Error("Problem during the creation of Ads_Mediator_instance");
-    else
-        instantiated = true;
+        return nullptr;
+    }
+    instantiated = true;
+    // Made in the middle of a frame: kept at once, so a load later in this frame keeps it too.
+    if (IsPersistent) Engine::Get().KeepAcrossLoads(Ads_Mediator_instance->Owner());
     return Ads_Mediator_instance.get();
 }
 
@@ -523,8 +526,6 @@ void Ads_Mediator::Bind(ClassBinder<Ads_Mediator>& b) {
         .Field("Review_Panel", &M::Review_Panel)
         .Field("Internet_Connection_Panel", &M::Internet_Connection_Panel)
         .Field("_Ads_Testing_Module", &M::_Ads_Testing_Module)
-        // Scene files take keys that start with "_" for notes: scene data drops the underscore.
-        .Field("Ads_Testing_Module", &M::_Ads_Testing_Module)
         .Field("Warning_text", &M::Warning_text)
         .Field("app_id_AND", &M::app_id_AND)
         .Field("banner_id_AND", &M::banner_id_AND)

@@ -80,10 +80,7 @@ void Ads_withDelay::RestoreStartValues() {
 }
 
 void Ads_withDelay::Bind(ClassBinder<Ads_withDelay>& b) {
-    // Scene files take keys that start with "_" for notes, so scene data names the text
-    // without its leading underscore.
     b.Field("_IntructionText", &Ads_withDelay::_IntructionText)
-        .Field("IntructionText", &Ads_withDelay::_IntructionText)
         .Field("Ads_Timer", &Ads_withDelay::Ads_Timer)
         .Field("t", &Ads_withDelay::t)
         .Static("Instance", &Ads_withDelay::Instance)

@@ -30,10 +30,13 @@ Analytics_Mediator* Analytics_Mediator::Instance() {
         Analytics_Mediator_instance =
             Engine::Get().CreateObject(kTemplateName)->Add<Analytics_Mediator>();
     }
-    if (!Analytics_Mediator_instance)
+    if (!Analytics_Mediator_instance) {
         Log::Error("Problem during the creation of Ads_Mediator_instance");
-    else
-        instantiated = true;
+        return nullptr;
+    }
+    instantiated = true;
+    // Made in the middle of a frame: kept at once, so a load later in this frame keeps it too.
+    if (IsPersistent) Engine::Get().KeepAcrossLoads(Analytics_Mediator_instance->Owner());
     return Analytics_Mediator_instance.get();
 }
 

@@ -22,7 +22,6 @@ class ProbeServer {
         Answer("/accents", 200, "h\xC3\xA9llo");  // "héllo": 6 bytes, 5 characters
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
     }
     ~ProbeServer() {
         server_.stop();

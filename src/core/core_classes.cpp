@@ -1,0 +1,27 @@
+#include "core/core_classes.h"
+
+#include "core/button_controller.h"
+#include "core/cash_awarded.h"
+#include "core/cash_display.h"
+#include "core/clock_timer.h"
+#include "core/game_controller.h"
+#include "core/player_prf.h"
+#include "core/static_variables.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+void RegisterCoreClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Register<StaticVariables>("StaticVariables");
+    Registry::Register<GameController>("GameController");
+    Registry::Register<ButtonController>("ButtonController");
+    Registry::Register<PlayerPrf>("PlayerPrf");
+    Registry::Register<CashDisplay>("CashDisplay");
+    Registry::Register<CashAwarded>("CashAwarded");
+    Registry::Register<ClockTimer>("ClockTimer");
+}
+
+}  // namespace bh

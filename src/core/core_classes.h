@@ -1,0 +1,9 @@
+#pragma once
+// Registers the gameplay core's classes: the level controller, the HUD buttons, the progress
+// defaults and the HUD counters and clocks. A second call does nothing.
+
+namespace bh {
+
+void RegisterCoreClasses();
+
+}  // namespace bh
