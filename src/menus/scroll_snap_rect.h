@@ -76,7 +76,7 @@ class ScrollSnapRect : public Behaviour {
     glm::vec2 _lerpTo{0.0f};
     std::vector<glm::vec2> _pagePositions;
     bool _dragging = false;
-    float _timeStamp = 0.0f;
+    double _timeStamp = 0.0;  // unscaled time; double so long sessions keep the precision
     glm::vec2 _startPosition{0.0f};
     bool _showPageSelection = false;
     int _previousPageSelectionIndex = -1;

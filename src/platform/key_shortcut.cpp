@@ -6,7 +6,9 @@
 
 namespace bh {
 
-void KeyShortcut::Bind(ClassBinder<KeyShortcut>& b) { b.Field("key", &KeyShortcut::key); }
+void KeyShortcut::Bind(ClassBinder<KeyShortcut>& b) {
+    b.Field("key", &KeyShortcut::key).Field("onPress", &KeyShortcut::onPress);
+}
 
 static void PressShortcuts() {
     // Each key presses at most one widget: the topmost visible one it is bound to.
@@ -16,6 +18,11 @@ static void PressShortcuts() {
         KeyShortcut* s = *it;
         if (!Input::GetKeyDown(s->key)) continue;
         if (std::find(used.begin(), used.end(), s->key) != used.end()) continue;
+        if (!s->onPress.empty()) {
+            used.push_back(s->key);
+            FireAll(s->onPress);
+            continue;
+        }
         UiSystem& ui = UiSystem::Get();
         glm::vec2 centre = ui.CenterOf(s->Owner());
         if (ui.IsCovered(s->Owner(), centre)) continue;

@@ -1,11 +1,14 @@
 #pragma once
 // A keyboard key that taps a widget: Escape on a pause or back button. The tap goes through the
 // UI's pointer path at the widget's centre, so a hidden, covered or non-interactable button is not
-// pressed.
+// pressed. With bindings of its own (`onPress`) the key calls those instead and needs no widget:
+// a developer panel opened with F9 has no button a child could find.
 
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
+#include "platform/event_binding.h"
 #include "platform/registry.h"
 
 namespace bh {
@@ -13,6 +16,7 @@ namespace bh {
 class KeyShortcut : public Component {
 public:
     std::string key = "Escape";
+    std::vector<EventBinding> onPress;
 
     static void Bind(ClassBinder<KeyShortcut>& b);
 };
