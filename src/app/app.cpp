@@ -84,8 +84,9 @@ int RunApp(int argc, char** argv) {
     if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
     RegisterAllClasses();
 
-    std::uint64_t seed = options.seed ? *options.seed
-                                      : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::uint64_t seed =
+        options.seed ? *options.seed
+                     : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
     Device::SetHeadless(options.headless);
     Device::SetDataDir(options.dataDir);
@@ -95,10 +96,12 @@ int RunApp(int argc, char** argv) {
         Camera::SetScreenSize(width, height);
     };
     if (options.headless) Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
-    for (const auto& dir : options.sceneDirs) Engine::Get().AddSceneDir(dir);
+    for (const auto& dir : options.sceneDirs)
+        Engine::Get().AddSceneDir(dir);
 
     if (!PersistentStore::Main().Open(options.dataDir, &error))
-        return Fail(Driver::kGameFailed, "cannot use the data directory " + options.dataDir + ": " + error);
+        return Fail(Driver::kGameFailed,
+                    "cannot use the data directory " + options.dataDir + ": " + error);
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
@@ -115,7 +118,8 @@ int RunApp(int argc, char** argv) {
 
     int status = 0;
     std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    if (options.monkey) return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
+    if (options.monkey)
+        return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
     if (options.headless) {
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
         status = driver.Run(script);

@@ -3,4 +3,4 @@
 namespace bh {
 // Parses the command line, starts the game (headless or in a window) and returns the exit status.
 int RunApp(int argc, char** argv);
-}
+}  // namespace bh

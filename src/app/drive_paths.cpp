@@ -33,7 +33,8 @@ SceneObject* DrivePaths::ResolveObject(const std::string& path, std::string* err
     }
     std::size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
-    std::vector<std::string> rest = slash == std::string::npos ? std::vector<std::string>{} : SplitPath(path.substr(slash));
+    std::vector<std::string> rest =
+        slash == std::string::npos ? std::vector<std::string>{} : SplitPath(path.substr(slash));
     SceneObject* start = nullptr;
     if (head[0] == '#') {
         start = engine.FindWithTag(head.substr(1));
@@ -47,8 +48,10 @@ SceneObject* DrivePaths::ResolveObject(const std::string& path, std::string* err
         int index = 0;
         if (auto bracket = spec.find('['); bracket != std::string::npos) {
             if (spec.back() != ']') return notFound("bad index in " + head);
-            auto [p, ec] = std::from_chars(spec.data() + bracket + 1, spec.data() + spec.size() - 1, index);
-            if (ec != std::errc() || p != spec.data() + spec.size() - 1) return notFound("bad index in " + head);
+            auto [p, ec] =
+                std::from_chars(spec.data() + bracket + 1, spec.data() + spec.size() - 1, index);
+            if (ec != std::errc() || p != spec.data() + spec.size() - 1)
+                return notFound("bad index in " + head);
             spec = spec.substr(0, bracket);
         }
         auto dot = spec.find('.');

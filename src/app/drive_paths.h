@@ -9,7 +9,7 @@
 namespace bh {
 
 class DrivePaths : public RefResolver {
-public:
+  public:
     SceneObject* ResolveObject(const std::string& path, std::string* error) override;
     // The first component of a registered class in scene order, its object active or not.
     static Component* FirstOfClass(const std::string& className);

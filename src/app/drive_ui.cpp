@@ -6,13 +6,23 @@
 
 namespace bh {
 
-void DriveUi::Down(glm::vec2 p, int id) { UiSystem::Get().HandlePointerDown(p, id); }
-void DriveUi::Move(glm::vec2 p, int id) { UiSystem::Get().HandlePointerMove(p, id); }
-void DriveUi::Up(glm::vec2 p, int id) { UiSystem::Get().HandlePointerUp(p, id); }
+void DriveUi::Down(glm::vec2 p, int id) {
+    UiSystem::Get().HandlePointerDown(p, id);
+}
+void DriveUi::Move(glm::vec2 p, int id) {
+    UiSystem::Get().HandlePointerMove(p, id);
+}
+void DriveUi::Up(glm::vec2 p, int id) {
+    UiSystem::Get().HandlePointerUp(p, id);
+}
 
-bool DriveUi::IsWidget(const SceneObject* o) { return Canvas::Of(o) != nullptr; }
+bool DriveUi::IsWidget(const SceneObject* o) {
+    return Canvas::Of(o) != nullptr;
+}
 
-glm::vec2 DriveUi::Centre(const SceneObject* o) { return UiSystem::Get().CenterOf(o); }
+glm::vec2 DriveUi::Centre(const SceneObject* o) {
+    return UiSystem::Get().CenterOf(o);
+}
 
 const SceneObject* DriveUi::CoveredBy(const SceneObject* widget, glm::vec2 point, bool* nothing) {
     *nothing = false;

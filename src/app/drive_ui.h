@@ -11,7 +11,7 @@
 namespace bh {
 
 class DriveUi {
-public:
+  public:
     static void Down(glm::vec2 p, int id);
     static void Move(glm::vec2 p, int id);
     static void Up(glm::vec2 p, int id);

@@ -23,7 +23,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quote(const std::string& s) { return json(s).dump(); }
+std::string Quote(const std::string& s) {
+    return json(s).dump();
+}
 
 }  // namespace
 
@@ -71,7 +73,8 @@ void Driver::Frame() {
 }
 
 void Driver::Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+    for (int i = 0; i < n; ++i)
+        Frame();
 }
 
 void Driver::Need(const Words& w, std::size_t min, std::size_t max, const char* usage) {
@@ -87,7 +90,8 @@ json Driver::Value(const ScriptWord& w) {
 
 double Driver::Number(const ScriptWord& w) {
     json v = json::parse(w.text, nullptr, false);
-    if (w.quoted || v.is_discarded() || !v.is_number()) throw ScriptError("expected a number, found " + Quote(w.text));
+    if (w.quoted || v.is_discarded() || !v.is_number())
+        throw ScriptError("expected a number, found " + Quote(w.text));
     double d = v.get<double>();
     if (!std::isfinite(d)) throw ScriptError("expected a finite number, found " + w.text);
     return d;
@@ -95,7 +99,8 @@ double Driver::Number(const ScriptWord& w) {
 
 int Driver::Count(const ScriptWord& w) {
     double d = Number(w);
-    if (d < 0 || d != std::floor(d) || d > 1e9) throw ScriptError("expected a whole number of at least 0, found " + w.text);
+    if (d < 0 || d != std::floor(d) || d > 1e9)
+        throw ScriptError("expected a whole number of at least 0, found " + w.text);
     return int(d);
 }
 
@@ -150,7 +155,8 @@ json Driver::ReadField(const FieldRef& f) {
     json value = f.field->get(f.on);
     if (f.index < 0) return value;
     if (!value.is_array() || f.index >= int(value.size()))
-        throw ScriptError(f.info->name + "." + f.field->name + " has no element " + std::to_string(f.index));
+        throw ScriptError(f.info->name + "." + f.field->name + " has no element " +
+                          std::to_string(f.index));
     return value[std::size_t(f.index)];
 }
 
@@ -161,7 +167,8 @@ void Driver::WriteField(const FieldRef& f, const json& value) {
     }
     json list = f.field->get(f.on);
     if (!list.is_array() || f.index >= int(list.size()))
-        throw ScriptError(f.info->name + "." + f.field->name + " has no element " + std::to_string(f.index));
+        throw ScriptError(f.info->name + "." + f.field->name + " has no element " +
+                          std::to_string(f.index));
     list[std::size_t(f.index)] = value;
     f.field->set(f.on, list, &paths_);
 }
@@ -172,8 +179,10 @@ bool Driver::Matches(const json& expected, const json& actual, const FieldRef* f
     if (f && f->field->EnumType() && expected.is_string() != actual.is_string()) {
         // An enumeration compares by name or number.
         for (auto& [name, value] : f->field->EnumType()->values) {
-            if (expected.is_string() && expected == name) return actual.is_number() && actual.get<int>() == value;
-            if (actual.is_string() && actual == name) return expected.is_number() && expected.get<int>() == value;
+            if (expected.is_string() && expected == name)
+                return actual.is_number() && actual.get<int>() == value;
+            if (actual.is_string() && actual == name)
+                return expected.is_number() && expected.get<int>() == value;
         }
         return false;
     }
@@ -206,7 +215,8 @@ void Driver::Execute(const Words& w) {
         if (w.size() < 2) throw ScriptError("usage: until EXPECTATION [max SECONDS]");
         double limit = 30.0;
         Words check = w;
-        if (check.size() >= 4 && check[check.size() - 2].text == "max" && !check[check.size() - 2].quoted) {
+        if (check.size() >= 4 && check[check.size() - 2].text == "max" &&
+            !check[check.size() - 2].quoted) {
             limit = Number(check.back());
             check.resize(check.size() - 2);
         }
@@ -214,7 +224,8 @@ void Driver::Execute(const Words& w) {
         Check result = Evaluate(check, 1);
         while (!result.ok) {
             if (Time::UnscaledTime() - start >= limit - 1e-9)
-                throw ExpectationFailed(result.message + " (still after " + std::to_string(limit) + " s)");
+                throw ExpectationFailed(result.message + " (still after " + std::to_string(limit) +
+                                        " s)");
             Frame();
             result = Evaluate(check, 1);
         }
@@ -235,10 +246,14 @@ void Driver::Execute(const Words& w) {
         Need(w, 4, 5, "pointer down|move|up X Y [ID]");
         glm::vec2 p(float(Number(w[2])), float(Number(w[3])));
         int id = w.size() == 5 ? Count(w[4]) : 0;
-        if (w[1].text == "down") DriveUi::Down(p, id);
-        else if (w[1].text == "move") DriveUi::Move(p, id);
-        else if (w[1].text == "up") DriveUi::Up(p, id);
-        else throw ScriptError("usage: pointer down|move|up X Y [ID]");
+        if (w[1].text == "down")
+            DriveUi::Down(p, id);
+        else if (w[1].text == "move")
+            DriveUi::Move(p, id);
+        else if (w[1].text == "up")
+            DriveUi::Up(p, id);
+        else
+            throw ScriptError("usage: pointer down|move|up X Y [ID]");
     } else if (cmd == "drag") {
         Drag(w);
     } else if (cmd == "call") {
@@ -273,15 +288,18 @@ void Driver::Execute(const Words& w) {
     } else if (cmd == "ads") {
         Ads(w);
     } else if (cmd == "apps") {
-        if (w.size() < 2 || w[1].text != "installed") throw ScriptError("usage: apps installed [ID ...]");
+        if (w.size() < 2 || w[1].text != "installed")
+            throw ScriptError("usage: apps installed [ID ...]");
         std::vector<std::string> ids;
-        for (std::size_t i = 2; i < w.size(); ++i) ids.push_back(w[i].text);
+        for (std::size_t i = 2; i < w.size(); ++i)
+            ids.push_back(w[i].text);
         InstalledApps::Override(std::move(ids));
     } else if (cmd == "screen") {
         Need(w, 4, 4, "screen W H DPI");
         int width = Count(w[1]), height = Count(w[2]);
         double dpi = Number(w[3]);
-        if (width < 1 || height < 1 || dpi <= 0) throw ScriptError("screen needs a positive size and density");
+        if (width < 1 || height < 1 || dpi <= 0)
+            throw ScriptError("screen needs a positive size and density");
         Device::SetScreen(width, height, float(dpi));
     } else if (cmd == "screenshot") {
         Screenshot(w);
@@ -328,7 +346,8 @@ void Driver::Press(const std::string& call) {
     if (widgets.empty()) throw ScriptError("no active, interactable widget is bound to " + call);
     if (widgets.size() > 1) {
         std::string list;
-        for (auto* o : widgets) list += " " + o->Path();
+        for (auto* o : widgets)
+            list += " " + o->Path();
         throw ScriptError("several widgets are bound to " + call + ":" + list);
     }
     glm::vec2 centre = DriveUi::Centre(widgets[0]);
@@ -382,7 +401,8 @@ void Driver::Call(const Words& w) {
     const OperationInfo* op = info.FindOperation(spec.substr(dot + 1));
     if (!op) throw ScriptError(info.name + " has no operation " + spec.substr(dot + 1));
     std::vector<json> args;
-    for (std::size_t i = at + 1; i < w.size(); ++i) args.push_back(Value(w[i]));
+    for (std::size_t i = at + 1; i < w.size(); ++i)
+        args.push_back(Value(w[i]));
     Component* target = nullptr;
     if (!op->isStatic) {
         target = o ? Behaviour(o, info.name) : DrivePaths::FirstOfClass(info.name);
@@ -398,10 +418,12 @@ void Driver::Call(const Words& w) {
 }
 
 void Driver::Teleport(const Words& w) {
-    if (w.size() != 3 && w.size() != 5) throw ScriptError("usage: teleport PATH TARGET | teleport PATH X Y Z");
+    if (w.size() != 3 && w.size() != 5)
+        throw ScriptError("usage: teleport PATH TARGET | teleport PATH X Y Z");
     SceneObject* o = Path(w[1].text);
-    glm::vec3 to = w.size() == 3 ? Path(w[2].text)->Position()
-                                 : glm::vec3(float(Number(w[2])), float(Number(w[3])), float(Number(w[4])));
+    glm::vec3 to = w.size() == 3
+                       ? Path(w[2].text)->Position()
+                       : glm::vec3(float(Number(w[2])), float(Number(w[3])), float(Number(w[4])));
     o->SetPosition(to);
 }
 
@@ -428,11 +450,16 @@ void Driver::Store(const Words& w) {
 }
 
 void Driver::Net(const Words& w) {
-    if (w.size() == 2 && w[1].text == "none") Network::OverrideReachability(Reachability::NotReachable);
-    else if (w.size() == 2 && w[1].text == "carrier") Network::OverrideReachability(Reachability::ReachableViaCarrierDataNetwork);
-    else if (w.size() == 2 && w[1].text == "lan") Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
-    else if (w.size() == 4 && w[1].text == "map") Network::AddAddressMap(w[2].text, w[3].text);
-    else throw ScriptError("usage: net none|carrier|lan | net map FROM TO");
+    if (w.size() == 2 && w[1].text == "none")
+        Network::OverrideReachability(Reachability::NotReachable);
+    else if (w.size() == 2 && w[1].text == "carrier")
+        Network::OverrideReachability(Reachability::ReachableViaCarrierDataNetwork);
+    else if (w.size() == 2 && w[1].text == "lan")
+        Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
+    else if (w.size() == 4 && w[1].text == "map")
+        Network::AddAddressMap(w[2].text, w[3].text);
+    else
+        throw ScriptError("usage: net none|carrier|lan | net map FROM TO");
 }
 
 void Driver::Ads(const Words& w) {
@@ -444,9 +471,11 @@ void Driver::Ads(const Words& w) {
         if (s < 0) throw ScriptError("ad latency must be at least 0");
         ads.latency = float(s);
     } else if (w.size() == 2 && w[1].text == "close") {
-        if (!ads.closeShowing || !ads.closeShowing()) throw ExpectationFailed("no full-screen ad is showing");
+        if (!ads.closeShowing || !ads.closeShowing())
+            throw ExpectationFailed("no full-screen ad is showing");
     } else if (w.size() == 2 && w[1].text == "reward") {
-        if (!ads.rewardShowing || !ads.rewardShowing()) throw ExpectationFailed("no rewarded video is showing");
+        if (!ads.rewardShowing || !ads.rewardShowing())
+            throw ExpectationFailed("no rewarded video is showing");
     } else {
         throw ScriptError("usage: ads fill on|off | ads latency SECONDS | ads close | ads reward");
     }
@@ -457,11 +486,13 @@ void Driver::Screenshot(const Words& w) {
     int scale = w.size() == 3 ? Count(w[2]) : 1;
     if (scale < 1 || scale > 8) throw ScriptError("the screenshot scale is 1 to 8");
     std::string error;
-    if (Device::Headless()) throw ScriptError("screenshot needs window mode (run without --headless)");
+    if (Device::Headless())
+        throw ScriptError("screenshot needs window mode (run without --headless)");
     // The driver's file names are as given (relative to the working folder), not in the data dir.
     std::string path = w[1].text;
     if (path.empty() || path[0] != '/') path = std::filesystem::absolute(path).string();
-    if (!Device::CaptureScreenshot(path, scale, &error)) throw GameFailed("screenshot failed: " + error);
+    if (!Device::CaptureScreenshot(path, scale, &error))
+        throw GameFailed("screenshot failed: " + error);
 }
 
 }  // namespace bh

@@ -29,7 +29,7 @@ struct GameFailed : std::runtime_error {
 };
 
 class Driver {
-public:
+  public:
     static constexpr int kOk = 0;
     static constexpr int kExpectationFailed = 1;
     static constexpr int kScriptError = 2;
@@ -44,7 +44,7 @@ public:
     // One frame of the game (the monkey tester uses this too); throws when the game failed.
     void Frame();
 
-private:
+  private:
     using Words = std::vector<ScriptWord>;
     struct Check {
         bool ok = true;

@@ -6,8 +6,10 @@
 namespace bh {
 
 const char* Options::Usage() {
-    return "usage: babyhouse [--headless] [--script FILE|-] [--data-dir DIR] [--scene NAME] [--seed N]\n"
-           "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] [--analytics-url URL]\n";
+    return "usage: babyhouse [--headless] [--script FILE|-] [--data-dir DIR] [--scene NAME] "
+           "[--seed N]\n"
+           "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
+           "[--analytics-url URL]\n";
 }
 
 std::string Options::DefaultDataDir() {

@@ -2,7 +2,8 @@
 
 namespace bh {
 
-bool ScriptLexer::Split(const std::string& script, std::vector<ScriptLine>* lines, std::string* error) {
+bool ScriptLexer::Split(const std::string& script, std::vector<ScriptLine>* lines,
+                        std::string* error) {
     int number = 0;
     std::size_t start = 0;
     while (start <= script.size()) {
@@ -20,7 +21,8 @@ bool ScriptLexer::Split(const std::string& script, std::vector<ScriptLine>* line
     return true;
 }
 
-bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out, std::string* error) {
+bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out,
+                            std::string* error) {
     out->number = number;
     std::size_t i = 0;
     auto fail = [&](const std::string& why) {
@@ -34,7 +36,8 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
             continue;
         }
         // A comment starts the line, or is a # followed by a space; #Tag and #N are words.
-        if (c == '#' && (out->words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' || line[i + 1] == '\t'))
+        if (c == '#' && (out->words.empty() || i + 1 >= line.size() || line[i + 1] == ' ' ||
+                         line[i + 1] == '\t'))
             break;
         ScriptWord word;
         if (c == '"') {
@@ -50,9 +53,12 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
                 if (d == '\\') {
                     if (i >= line.size()) return fail("a backslash ends the line inside quotes");
                     char e = line[i++];
-                    if (e == 'n') word.text += '\n';
-                    else if (e == '"' || e == '\\') word.text += e;
-                    else return fail(std::string("unknown escape \\") + e);
+                    if (e == 'n')
+                        word.text += '\n';
+                    else if (e == '"' || e == '\\')
+                        word.text += e;
+                    else
+                        return fail(std::string("unknown escape \\") + e);
                 } else {
                     word.text += d;
                 }
@@ -68,8 +74,10 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
                 char d = line[i];
                 if (inString) {
                     word.text += d;
-                    if (d == '\\' && i + 1 < line.size()) word.text += line[++i];
-                    else if (d == '"') inString = false;
+                    if (d == '\\' && i + 1 < line.size())
+                        word.text += line[++i];
+                    else if (d == '"')
+                        inString = false;
                     ++i;
                     continue;
                 }
@@ -80,7 +88,8 @@ bool ScriptLexer::SplitLine(const std::string& line, int number, ScriptLine* out
                 word.text += d;
                 ++i;
             }
-            if (depth != 0 || inString) return fail("unbalanced brackets or quotes in \"" + word.text + "\"");
+            if (depth != 0 || inString)
+                return fail("unbalanced brackets or quotes in \"" + word.text + "\"");
         }
         out->words.push_back(std::move(word));
     }

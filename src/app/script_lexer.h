@@ -20,9 +20,10 @@ struct ScriptLine {
 };
 
 class ScriptLexer {
-public:
+  public:
     // Lines with at least one word; false and a message naming the line on a malformed line.
-    static bool Split(const std::string& script, std::vector<ScriptLine>* lines, std::string* error);
+    static bool Split(const std::string& script, std::vector<ScriptLine>* lines,
+                      std::string* error);
     static bool SplitLine(const std::string& line, int number, ScriptLine* out, std::string* error);
 };
 

@@ -15,7 +15,8 @@ AdNetwork& AdNetwork::Get() {
 }
 
 void AdNetwork::Record(AdKind kind, AdAction action, const std::string& unitId) {
-    if (records_.size() >= kMaxRecords) records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
+    if (records_.size() >= kMaxRecords)
+        records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
     records_.push_back(AdRecord{NextRecordSeq(), kind, action, unitId});
 }
 
@@ -27,9 +28,12 @@ int AdNetwork::Count(AdKind kind, AdAction action, std::uint64_t sinceSeq) const
 
 const char* AdNetwork::KindName(AdKind kind) {
     switch (kind) {
-        case AdKind::Interstitial: return "interstitial";
-        case AdKind::Banner: return "banner";
-        case AdKind::Rewarded: return "rewarded";
+        case AdKind::Interstitial:
+            return "interstitial";
+        case AdKind::Banner:
+            return "banner";
+        case AdKind::Rewarded:
+            return "rewarded";
     }
     return "interstitial";
 }

@@ -20,7 +20,7 @@ struct AdRecord {
 };
 
 class AdNetwork {
-public:
+  public:
     static AdNetwork& Get();
 
     void Record(AdKind kind, AdAction action, const std::string& unitId);
@@ -39,7 +39,7 @@ public:
     static const char* KindName(AdKind kind);
     void Reset();
 
-private:
+  private:
     std::vector<AdRecord> records_;
 };
 

@@ -12,9 +12,12 @@ AnalyticsClient& AnalyticsClient::Get() {
     return client;
 }
 
-void AnalyticsClient::LogEvent(const std::string& name) { Accept({0, name, "", nullptr}); }
+void AnalyticsClient::LogEvent(const std::string& name) {
+    Accept({0, name, "", nullptr});
+}
 
-void AnalyticsClient::LogEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+void AnalyticsClient::LogEvent(const std::string& name, const std::string& parameter,
+                               const std::string& value) {
     Accept({0, name, parameter, value});
 }
 
@@ -24,7 +27,8 @@ void AnalyticsClient::LogEvent(const std::string& name, const std::string& param
 
 void AnalyticsClient::Accept(AnalyticsEvent event) {
     event.seq = NextRecordSeq();
-    if (accepted_.size() >= kMaxKept) accepted_.erase(accepted_.begin(), accepted_.begin() + kMaxKept / 2);
+    if (accepted_.size() >= kMaxKept)
+        accepted_.erase(accepted_.begin(), accepted_.begin() + kMaxKept / 2);
     accepted_.push_back(event);
     if (sink) sink(accepted_.back());
 }

@@ -18,7 +18,7 @@ struct AnalyticsEvent {
 };
 
 class AnalyticsClient {
-public:
+  public:
     static AnalyticsClient& Get();
 
     void LogEvent(const std::string& name);
@@ -30,7 +30,7 @@ public:
     std::function<void(const AnalyticsEvent&)> sink;
     void Reset() { accepted_.clear(); }
 
-private:
+  private:
     void Accept(AnalyticsEvent event);
     std::vector<AnalyticsEvent> accepted_;
 };

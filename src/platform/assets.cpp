@@ -22,7 +22,8 @@ AssetState& State() {
 }
 
 template <class M>
-std::shared_ptr<typename M::mapped_type::element_type> FindIn(const M& map, const std::string& name) {
+std::shared_ptr<typename M::mapped_type::element_type> FindIn(const M& map,
+                                                              const std::string& name) {
     auto it = map.find(name);
     return it == map.end() ? nullptr : it->second;
 }
@@ -42,13 +43,25 @@ bool ReadLibraryFile(const std::string& path, nlohmann::json* out, std::string* 
 
 }  // namespace
 
-std::shared_ptr<Material> Assets::FindMaterial(const std::string& name) { return FindIn(State().materials, name); }
-std::shared_ptr<AudioClip> Assets::FindClip(const std::string& name) { return FindIn(State().clips, name); }
-std::shared_ptr<Sprite> Assets::FindSprite(const std::string& name) { return FindIn(State().sprites, name); }
+std::shared_ptr<Material> Assets::FindMaterial(const std::string& name) {
+    return FindIn(State().materials, name);
+}
+std::shared_ptr<AudioClip> Assets::FindClip(const std::string& name) {
+    return FindIn(State().clips, name);
+}
+std::shared_ptr<Sprite> Assets::FindSprite(const std::string& name) {
+    return FindIn(State().sprites, name);
+}
 
-void Assets::AddMaterial(std::shared_ptr<Material> m) { State().materials[m->name] = std::move(m); }
-void Assets::AddClip(std::shared_ptr<AudioClip> c) { State().clips[c->name] = std::move(c); }
-void Assets::AddSprite(std::shared_ptr<Sprite> s) { State().sprites[s->name] = std::move(s); }
+void Assets::AddMaterial(std::shared_ptr<Material> m) {
+    State().materials[m->name] = std::move(m);
+}
+void Assets::AddClip(std::shared_ptr<AudioClip> c) {
+    State().clips[c->name] = std::move(c);
+}
+void Assets::AddSprite(std::shared_ptr<Sprite> s) {
+    State().sprites[s->name] = std::move(s);
+}
 
 bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
     using nlohmann::json;
@@ -97,7 +110,11 @@ void Assets::Clear() {
     State().sprites.clear();
 }
 
-const std::string& Assets::Dir() { return State().dir; }
-void Assets::SetDir(std::string dir) { State().dir = std::move(dir); }
+const std::string& Assets::Dir() {
+    return State().dir;
+}
+void Assets::SetDir(std::string dir) {
+    State().dir = std::move(dir);
+}
 
 }  // namespace bh

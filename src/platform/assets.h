@@ -31,13 +31,13 @@ struct Sprite {
     int width = 0;
     int height = 0;
     glm::vec4 color{1.0f};             // a generated sprite's colour
-    std::string shape = "rect";       // generated sprites: rect, round, circle, ...
+    std::string shape = "rect";        // generated sprites: rect, round, circle, ...
     std::vector<std::uint8_t> pixels;  // RGBA8, empty for a generated sprite
     std::uint32_t texture = 0;         // set by the renderer on first use
 };
 
 class Assets {
-public:
+  public:
     static std::shared_ptr<Material> FindMaterial(const std::string& name);
     static std::shared_ptr<AudioClip> FindClip(const std::string& name);
     static std::shared_ptr<Sprite> FindSprite(const std::string& name);
@@ -46,7 +46,8 @@ public:
     static void AddClip(std::shared_ptr<AudioClip> clip);
     static void AddSprite(std::shared_ptr<Sprite> sprite);
 
-    // Reads materials.json, sprites.json and clips.json from the assets folder; false with a reason.
+    // Reads materials.json, sprites.json and clips.json from the assets folder; false with a
+    // reason.
     static bool LoadLibrary(const std::string& assetDir, std::string* error);
     static void Clear();
 

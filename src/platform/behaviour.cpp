@@ -10,24 +10,32 @@ SequenceHandle Behaviour::StartSequence(TimedSequence sequence) {
     return Sequences().Start(this, std::move(sequence));
 }
 
-void Behaviour::StopAllSequences() { Sequences().StopOwnedBy(this); }
+void Behaviour::StopAllSequences() {
+    Sequences().StopOwnedBy(this);
+}
 
 void Behaviour::Invoke(const std::string& operation, float delaySeconds) {
     const ClassInfo* info = Class();
     const OperationInfo* op = info ? info->FindOperation(operation) : nullptr;
     if (!op || !op->argTypes.empty()) {
-        Log::Error(ClassName() + " has no operation without arguments named " + operation + " to invoke");
+        Log::Error(ClassName() + " has no operation without arguments named " + operation +
+                   " to invoke");
         return;
     }
-    DelayedCalls::Get().Add(this, delaySeconds, operation, [this, op] { op->invoke(this, {}, nullptr); });
+    DelayedCalls::Get().Add(this, delaySeconds, operation,
+                            [this, op] { op->invoke(this, {}, nullptr); });
 }
 
 void Behaviour::InvokeLater(float delaySeconds, std::function<void()> call) {
     DelayedCalls::Get().Add(this, delaySeconds, "", std::move(call));
 }
 
-void Behaviour::CancelInvoke() { DelayedCalls::Get().CancelOwnedBy(this); }
-bool Behaviour::IsInvoking() const { return DelayedCalls::Get().HasPending(this); }
+void Behaviour::CancelInvoke() {
+    DelayedCalls::Get().CancelOwnedBy(this);
+}
+bool Behaviour::IsInvoking() const {
+    return DelayedCalls::Get().HasPending(this);
+}
 
 void Behaviour::RunFirstFrame() {
     if (started_) return;
@@ -47,7 +55,9 @@ void Behaviour::OnUnlive() {
     Guarded("OnDisable", [&] { OnDisable(); });
 }
 
-void Behaviour::OnObjectDeactivated() { StopAllSequences(); }
+void Behaviour::OnObjectDeactivated() {
+    StopAllSequences();
+}
 
 void Behaviour::OnDestroying() {
     StopAllSequences();

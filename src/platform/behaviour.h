@@ -16,7 +16,7 @@ struct MoverHit;
 struct PointerEvent;
 
 class Behaviour : public Component {
-public:
+  public:
     // Lifecycle
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -63,14 +63,14 @@ public:
         }
     }
 
-protected:
+  protected:
     void OnFirstActivation() override;
     void OnLive() override;
     void OnUnlive() override;
     void OnObjectDeactivated() override;
     void OnDestroying() override;
 
-private:
+  private:
     void ReportFailure(const char* hook, const char* what) const;
     bool started_ = false;
 };

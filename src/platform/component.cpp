@@ -11,7 +11,9 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInScene(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->ActiveInScene();
+}
 
 void Component::Refresh() {
     bool objectActive = owner_ && owner_->ActiveInScene();

@@ -12,7 +12,7 @@ class SceneObject;
 struct ClassInfo;
 
 class Component : public Tracked {
-public:
+  public:
     ~Component() override = default;
 
     SceneObject* Owner() const { return owner_; }
@@ -26,15 +26,15 @@ public:
     const ClassInfo* Class() const;
     const std::string& ClassName() const;
 
-protected:
+  protected:
     // Platform-internal notifications; behaviours use the hooks of Behaviour instead.
-    virtual void OnFirstActivation() {}  // the object is active in the scene for the first time
-    virtual void OnLive() {}             // became enabled and active in the scene
-    virtual void OnUnlive() {}           // stopped being so
+    virtual void OnFirstActivation() {}    // the object is active in the scene for the first time
+    virtual void OnLive() {}               // became enabled and active in the scene
+    virtual void OnUnlive() {}             // stopped being so
     virtual void OnObjectDeactivated() {}  // the object stopped being active in the scene
-    virtual void OnDestroying() {}       // before the component is freed
+    virtual void OnDestroying() {}         // before the component is freed
 
-private:
+  private:
     friend class SceneObject;
     void Refresh();  // re-evaluates live_ and sends the notifications
 

@@ -12,7 +12,8 @@ DelayedCalls& DelayedCalls::Get() {
     return calls;
 }
 
-void DelayedCalls::Add(Behaviour* owner, float delaySeconds, std::string name, std::function<void()> call) {
+void DelayedCalls::Add(Behaviour* owner, float delaySeconds, std::string name,
+                       std::function<void()> call) {
     Call c;
     c.owner = owner;
     if (owner) c.ownerLife = owner->LifeToken();
@@ -46,7 +47,8 @@ void DelayedCalls::Tick() {
     });
     due_.assign(std::make_move_iterator(split), std::make_move_iterator(calls_.end()));
     calls_.erase(split, calls_.end());
-    std::stable_sort(due_.begin(), due_.end(), [](const Call& a, const Call& b) { return a.due < b.due; });
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Call& a, const Call& b) { return a.due < b.due; });
     for (auto& c : due_) {
         if (c.cancelled || (c.owner && c.ownerLife.expired())) continue;
         if (c.owner)

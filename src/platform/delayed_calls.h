@@ -13,7 +13,7 @@ namespace bh {
 class Behaviour;
 
 class DelayedCalls {
-public:
+  public:
     static DelayedCalls& Get();
 
     void Add(Behaviour* owner, float delaySeconds, std::string name, std::function<void()> call);
@@ -22,7 +22,7 @@ public:
     void Tick();
     void Clear() { calls_.clear(); }
 
-private:
+  private:
     struct Call {
         Behaviour* owner = nullptr;
         std::weak_ptr<char> ownerLife;

@@ -27,7 +27,8 @@ bool Device::IsAllowedUrl(const std::string& url) {
 
 bool Device::OpenUrl(const std::string& url) {
     if (!IsAllowedUrl(url)) {
-        Log::Warning("Refused to open \"" + url + "\": only http, https and market addresses are opened");
+        Log::Warning("Refused to open \"" + url +
+                     "\": only http, https and market addresses are opened");
         return false;
     }
     if (url.find_first_of("\n\r") != std::string::npos) {
@@ -42,7 +43,8 @@ bool Device::OpenUrl(const std::string& url) {
     char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
     int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Error("Could not open \"" + url + "\": no desktop handler (xdg-open) could be started");
+        Log::Error("Could not open \"" + url +
+                   "\": no desktop handler (xdg-open) could be started");
         return false;
     }
     // Reap it without blocking the frame: the handler returns at once.
@@ -52,7 +54,8 @@ bool Device::OpenUrl(const std::string& url) {
 
 void Device::SetScreen(int width, int height, float dpi) {
     if (width <= 0 || height <= 0 || !(dpi > 0)) {
-        Log::Error("Screen size must be positive, got " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("Screen size must be positive, got " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return;
     }
     width_ = width;

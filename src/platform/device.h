@@ -15,7 +15,7 @@ struct OpenedUrl {
 };
 
 class Device {
-public:
+  public:
     // Opens an http, https or market address with the desktop's handler, without a shell; every
     // other scheme is refused with a warning line. Headless runs record and never launch.
     static bool OpenUrl(const std::string& url);
@@ -52,7 +52,7 @@ public:
 
     static void Reset();
 
-private:
+  private:
     static inline std::vector<OpenedUrl> opened_;
     static inline bool headless_ = true;
     static inline int width_ = 1280;

@@ -19,11 +19,13 @@ Engine& Engine::Get() {
     return engine;
 }
 
-Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) { persistent_->GoLive(); }
+Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
+    persistent_->GoLive();
+}
 
 const std::vector<std::string>& Engine::BuildList() {
-    static const std::vector<std::string> list = {"Splash", "MainMenu", "CharachterSelection", "LevelSelection",
-                                                  "GamePlay"};
+    static const std::vector<std::string> list = {"Splash", "MainMenu", "CharachterSelection",
+                                                  "LevelSelection", "GamePlay"};
     return list;
 }
 
@@ -33,11 +35,14 @@ int Engine::BuildIndexOf(const std::string& name) {
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-void Engine::AddSceneDir(const std::string& dir) { sceneDirs_.push_back(dir); }
+void Engine::AddSceneDir(const std::string& dir) {
+    sceneDirs_.push_back(dir);
+}
 
 std::string Engine::FindScenePath(const std::string& name) const {
     namespace fs = std::filesystem;
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return {};
     std::vector<std::string> dirs = {Assets::Dir() + "/scenes"};
     dirs.insert(dirs.end(), sceneDirs_.begin(), sceneDirs_.end());
     for (const auto& dir : dirs) {
@@ -130,7 +135,8 @@ void Engine::Destroy(SceneObject* object) {
 void Engine::KeepAcrossLoads(SceneObject* object) {
     if (!object) return;
     SceneObject* root = object;
-    while (root->Parent()) root = root->Parent();
+    while (root->Parent())
+        root = root->Parent();
     if (root->OwnerScene() == persistent_.get()) return;
     Scene* from = root->OwnerScene();
     if (!from) return;
@@ -141,11 +147,13 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
 void Engine::ForEachObject(const std::function<void(SceneObject*)>& visit) const {
     std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
         visit(o);
-        for (std::size_t i = 0; i < o->Children().size(); ++i) walk(o->Children()[i].get());
+        for (std::size_t i = 0; i < o->Children().size(); ++i)
+            walk(o->Children()[i].get());
     };
     for (Scene* s : {active_.get(), persistent_.get()}) {
         if (!s) continue;
-        for (std::size_t i = 0; i < s->Roots().size(); ++i) walk(s->Roots()[i].get());
+        for (std::size_t i = 0; i < s->Roots().size(); ++i)
+            walk(s->Roots()[i].get());
     }
 }
 
@@ -191,8 +199,8 @@ SceneObject* Engine::Find(const std::string& nameOrPath) const {
     return found;
 }
 
-const std::vector<Component*>& Engine::Cached(std::type_index type,
-                                              const std::function<bool(Component*)>& matches) const {
+const std::vector<Component*>& Engine::Cached(
+    std::type_index type, const std::function<bool(Component*)>& matches) const {
     CacheEntry& entry = cache_[type];
     if (entry.version != StructureVersion()) {
         entry.items.clear();
@@ -206,12 +214,16 @@ const std::vector<Component*>& Engine::Cached(std::type_index type,
 }
 
 void Engine::CollectBehaviours(std::vector<Behaviour*>& out) const {
-    const auto& items = Cached(typeid(Behaviour), [](Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; });
+    const auto& items = Cached(typeid(Behaviour),
+                               [](Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; });
     out.clear();
-    for (Component* c : items) out.push_back(static_cast<Behaviour*>(c));
+    for (Component* c : items)
+        out.push_back(static_cast<Behaviour*>(c));
 }
 
-void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) { hooks_[phase].push_back(std::move(hook)); }
+void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_[phase].push_back(std::move(hook));
+}
 
 void Engine::RunPhase(FramePhase phase) {
     auto it = hooks_.find(phase);
@@ -242,7 +254,8 @@ void Engine::RunFrame(double unscaledDelta) {
         Time::SetInPhysicsTick(true);
         CollectBehaviours(frameList_);
         for (Behaviour* b : frameList_)
-            if (b->IsActiveAndEnabled() && b->Started()) b->Guarded("OnPhysicsTick", [&] { b->OnPhysicsTick(); });
+            if (b->IsActiveAndEnabled() && b->Started())
+                b->Guarded("OnPhysicsTick", [&] { b->OnPhysicsTick(); });
         RunPhase(FramePhase::PhysicsStep);
         RunPhase(FramePhase::PhysicsContacts);
         Time::SetInPhysicsTick(false);
@@ -265,7 +278,8 @@ void Engine::RunFrame(double unscaledDelta) {
     RunPhase(FramePhase::Animation);
     CollectBehaviours(frameList_);
     for (Behaviour* b : frameList_)
-        if (b->IsActiveAndEnabled() && b->Started()) b->Guarded("OnLateFrame", [&] { b->OnLateFrame(); });
+        if (b->IsActiveAndEnabled() && b->Started())
+            b->Guarded("OnLateFrame", [&] { b->OnLateFrame(); });
     RunPhase(FramePhase::AfterLateFrame);
 
     // 7. render
@@ -283,7 +297,8 @@ void Engine::FreeDestroyed() {
         for (auto& ref : queue) {
             SceneObject* o = ref.get();
             if (!o) continue;  // went with an ancestor
-            bool parentActive = o->Parent() ? o->Parent()->ActiveInScene() : (o->OwnerScene() && o->OwnerScene()->IsLive());
+            bool parentActive = o->Parent() ? o->Parent()->ActiveInScene()
+                                            : (o->OwnerScene() && o->OwnerScene()->IsLive());
             o->PropagateActive(parentActive);  // destroyPending_ makes it inactive: OnDisable
             o->NotifyDestroying();
             std::unique_ptr<SceneObject> doomed = o->DetachFromParent();

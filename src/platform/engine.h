@@ -28,7 +28,7 @@ namespace bh {
 // (drawing, contact tests).
 template <class T>
 class ComponentView {
-public:
+  public:
     explicit ComponentView(const std::vector<Component*>& items) : items_(&items) {}
     struct Iterator {
         std::vector<Component*>::const_iterator at;
@@ -45,7 +45,7 @@ public:
     bool empty() const { return items_->empty(); }
     T* operator[](std::size_t i) const { return static_cast<T*>((*items_)[i]); }
 
-private:
+  private:
     const std::vector<Component*>* items_;
 };
 
@@ -62,13 +62,13 @@ enum class FramePhase {
 };
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     // Scenes
     static const std::vector<std::string>& BuildList();
     static int BuildIndexOf(const std::string& name);  // -1 when not in the build list
-    void AddSceneDir(const std::string& dir);  // extra folders searched for scenes by name
+    void AddSceneDir(const std::string& dir);          // extra folders searched for scenes by name
     // Loads a scene now (start-up and tests); false with a reason when its data is bad.
     bool LoadSceneNow(const std::string& name, std::string* error);
     // Replaces the active scene with an empty live one (tests and tools build on it in code).
@@ -92,7 +92,8 @@ public:
     void KeepAcrossLoads(SceneObject* object);
     SceneObject* FindWithTag(const std::string& tag) const;  // first active object, scene order
     std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
-    SceneObject* Find(const std::string& nameOrPath) const;  // first active object by name or A/B path
+    SceneObject* Find(
+        const std::string& nameOrPath) const;  // first active object by name or A/B path
     // Every component of type T in scene order (active scene, then kept objects), active or not.
     template <class T>
     std::vector<T*> AllOf() const;
@@ -115,7 +116,7 @@ public:
     // Frees every scene and resets time, sequences and calls (a fresh start, for tests).
     void Reset();
 
-private:
+  private:
     Engine();
     void RunPhase(FramePhase phase);
     void CollectBehaviours(std::vector<Behaviour*>& out) const;
@@ -145,7 +146,8 @@ private:
 
 template <class T>
 ComponentView<T> Engine::View() const {
-    return ComponentView<T>(Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    return ComponentView<T>(
+        Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
 }
 
 template <class T>
@@ -153,7 +155,8 @@ std::vector<T*> Engine::AllOf() const {
     ComponentView<T> view = View<T>();
     std::vector<T*> out;
     out.reserve(view.size());
-    for (T* t : view) out.push_back(t);
+    for (T* t : view)
+        out.push_back(t);
     return out;
 }
 
@@ -167,7 +170,8 @@ std::vector<T*> Engine::FindLive() const {
 
 template <class T>
 T* Engine::FindFirstLive() const {
-    const auto& items = Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    const auto& items =
+        Cached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     for (Component* c : items)
         if (c->IsActiveAndEnabled()) return static_cast<T*>(c);
     return nullptr;

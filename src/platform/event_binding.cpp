@@ -28,7 +28,8 @@ void EventBinding::Fire(const std::vector<Json>& extra) const {
     }
     std::vector<Json> values(args.begin(), args.end());
     if (values.size() < op->argTypes.size())
-        for (const auto& e : extra) values.push_back(e);
+        for (const auto& e : extra)
+            values.push_back(e);
     Component* on = nullptr;
     if (!op->isStatic) {
         SceneObject* t = target.get();
@@ -52,7 +53,8 @@ void EventBinding::Fire(const std::vector<Json>& extra) const {
 void FireAll(const std::vector<EventBinding>& bindings, const std::vector<Json>& extra) {
     // Copy: a call may change the bindings (a widget replaced, a scene switched).
     std::vector<EventBinding> copy = bindings;
-    for (const auto& b : copy) b.Fire(extra);
+    for (const auto& b : copy)
+        b.Fire(extra);
 }
 
 Json FieldCodec<EventBinding>::Encode(const EventBinding& b) {
@@ -67,7 +69,8 @@ void FieldCodec<EventBinding>::Decode(const Json& v, EventBinding& out, RefResol
         ThrowExpected("{\"target\": path, \"call\": \"Class.Operation\"}", v);
     EventBinding b;
     b.call = v["call"].get<std::string>();
-    if (b.call.find('.') == std::string::npos) ThrowExpected("a call written Class.Operation", v["call"]);
+    if (b.call.find('.') == std::string::npos)
+        ThrowExpected("a call written Class.Operation", v["call"]);
     if (v.contains("target")) FieldCodec<Ref<SceneObject>>::Decode(v["target"], b.target, r);
     if (v.contains("args")) {
         if (!v["args"].is_array()) ThrowExpected("args as a list", v["args"]);

@@ -29,7 +29,8 @@ SceneObject* ResolveRefPath(const Json& v, RefResolver* resolver, std::string* c
     if (!resolver) throw FieldError("cannot resolve the reference \"" + path + "\" here");
     std::string error;
     SceneObject* o = resolver->ResolveObject(path, &error);
-    if (!o) throw FieldError(error.empty() ? "the reference \"" + path + "\" finds no object" : error);
+    if (!o)
+        throw FieldError(error.empty() ? "the reference \"" + path + "\" finds no object" : error);
     return o;
 }
 
@@ -73,8 +74,10 @@ glm::vec4 DecodeColor(const Json& v) {
             bool ok = true;
             for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
                 int hi = HexDigit(s[i + 1]), lo = i + 2 < s.size() ? HexDigit(s[i + 2]) : -1;
-                if (hi < 0 || lo < 0) ok = false;
-                else c[int(i / 2)] = float(hi * 16 + lo) / 255.0f;
+                if (hi < 0 || lo < 0)
+                    ok = false;
+                else
+                    c[int(i / 2)] = float(hi * 16 + lo) / 255.0f;
             }
             if (ok) return c;
         }
@@ -103,7 +106,9 @@ void FieldCodec<glm::quat>::Decode(const Json& v, glm::quat& out, RefResolver*) 
     out = glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
 }
 
-const EnumInfo* FindEnumInfo(std::type_index type) { return Registry::FindEnum(type); }
+const EnumInfo* FindEnumInfo(std::type_index type) {
+    return Registry::FindEnum(type);
+}
 
 std::string EnumTypeName(std::type_index type) {
     const EnumInfo* info = FindEnumInfo(type);
@@ -124,8 +129,10 @@ int DecodeEnum(std::type_index type, const Json& v) {
         for (auto& [name, value] : info->values)
             if (name == v.get<std::string>()) return value;
         std::string names;
-        for (auto& [name, value] : info->values) names += (names.empty() ? "" : ", ") + name;
-        throw FieldError("\"" + v.get<std::string>() + "\" is not a value of " + info->name + " (" + names + ")");
+        for (auto& [name, value] : info->values)
+            names += (names.empty() ? "" : ", ") + name;
+        throw FieldError("\"" + v.get<std::string>() + "\" is not a value of " + info->name + " (" +
+                         names + ")");
     }
     ThrowExpected("an enumeration value's name or number", v);
 }

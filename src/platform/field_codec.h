@@ -22,13 +22,13 @@ namespace bh {
 using Json = nlohmann::json;
 
 class FieldError : public std::runtime_error {
-public:
+  public:
     explicit FieldError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // Finds the objects that references in scene data or driver values name.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     // nullptr and a reason in *error when the path finds nothing.
     virtual SceneObject* ResolveObject(const std::string& path, std::string* error) = 0;
@@ -67,7 +67,8 @@ struct FieldCodec<int> {
     static void Decode(const Json& v, int& out, RefResolver*) {
         if (!v.is_number()) ThrowExpected("a whole number", v);
         double d = v.get<double>();
-        if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0) ThrowExpected("a whole number", v);
+        if (d != std::floor(d) || d < -2147483648.0 || d > 2147483647.0)
+            ThrowExpected("a whole number", v);
         out = int(d);
     }
 };
@@ -111,12 +112,14 @@ struct VecCodec {
     template <class V>
     static Json Encode(const V& v) {
         Json a = Json::array();
-        for (int i = 0; i < N; ++i) a.push_back(double(v[i]));
+        for (int i = 0; i < N; ++i)
+            a.push_back(double(v[i]));
         return a;
     }
     template <class V>
     static void Decode(const Json& v, V& out) {
-        if (!v.is_array() || v.size() != std::size_t(N)) ThrowExpected(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", v);
+        if (!v.is_array() || v.size() != std::size_t(N))
+            ThrowExpected(N == 2 ? "[x, y]" : N == 3 ? "[x, y, z]" : "[x, y, z, w]", v);
         for (int i = 0; i < N; ++i) {
             if (!v[std::size_t(i)].is_number()) ThrowExpected("numbers", v);
             out[i] = v[std::size_t(i)].get<float>();
@@ -164,7 +167,9 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<Ref<SceneObject>> {
     static const char* TypeName() { return "object"; }
-    static Json Encode(const Ref<SceneObject>& v) { return v ? Json(EncodeObjectPath(v.get())) : Json(nullptr); }
+    static Json Encode(const Ref<SceneObject>& v) {
+        return v ? Json(EncodeObjectPath(v.get())) : Json(nullptr);
+    }
     static void Decode(const Json& v, Ref<SceneObject>& out, RefResolver* r) {
         std::string ignored;
         out = ResolveRefPath(v, r, &ignored);
@@ -193,8 +198,9 @@ struct FieldCodec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         } else {
             found = o->Get<C>();
         }
-        if (!found) throw FieldError("the object " + o->Path() + " has no component of the needed kind" +
-                                     (cls.empty() ? std::string() : " " + cls));
+        if (!found)
+            throw FieldError("the object " + o->Path() + " has no component of the needed kind" +
+                             (cls.empty() ? std::string() : " " + cls));
         out = found;
     }
 };
@@ -210,14 +216,17 @@ struct AssetCodec {
         }
         if (!v.is_string()) ThrowExpected("an asset name", v);
         out = find(v.get<std::string>());
-        if (!out) throw FieldError(std::string("no ") + kind + " named \"" + v.get<std::string>() + "\"");
+        if (!out)
+            throw FieldError(std::string("no ") + kind + " named \"" + v.get<std::string>() + "\"");
     }
 };
 
 template <>
 struct FieldCodec<std::shared_ptr<Material>> {
     static const char* TypeName() { return "material"; }
-    static Json Encode(const std::shared_ptr<Material>& v) { return AssetCodec<Material>::Encode(v); }
+    static Json Encode(const std::shared_ptr<Material>& v) {
+        return AssetCodec<Material>::Encode(v);
+    }
     static void Decode(const Json& v, std::shared_ptr<Material>& out, RefResolver*) {
         AssetCodec<Material>::Decode(v, out, "material", Assets::FindMaterial);
     }
@@ -226,7 +235,9 @@ struct FieldCodec<std::shared_ptr<Material>> {
 template <>
 struct FieldCodec<std::shared_ptr<AudioClip>> {
     static const char* TypeName() { return "audio clip"; }
-    static Json Encode(const std::shared_ptr<AudioClip>& v) { return AssetCodec<AudioClip>::Encode(v); }
+    static Json Encode(const std::shared_ptr<AudioClip>& v) {
+        return AssetCodec<AudioClip>::Encode(v);
+    }
     static void Decode(const Json& v, std::shared_ptr<AudioClip>& out, RefResolver*) {
         AssetCodec<AudioClip>::Decode(v, out, "audio clip", Assets::FindClip);
     }
@@ -246,7 +257,8 @@ struct FieldCodec<std::vector<T>> {
     static std::string TypeName() { return std::string("list of ") + FieldCodec<T>::TypeName(); }
     static Json Encode(const std::vector<T>& v) {
         Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::Encode(e));
+        for (const auto& e : v)
+            a.push_back(FieldCodec<T>::Encode(e));
         return a;
     }
     static void Decode(const Json& v, std::vector<T>& out, RefResolver* r) {

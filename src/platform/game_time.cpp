@@ -9,7 +9,8 @@ namespace bh {
 
 void Time::SetScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
-        Log::Error("Time scale must be a finite number of at least 0, got " + std::to_string(scale));
+        Log::Error("Time scale must be a finite number of at least 0, got " +
+                   std::to_string(scale));
         return;
     }
     scale_ = scale;

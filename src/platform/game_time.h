@@ -7,7 +7,7 @@
 namespace bh {
 
 class Time {
-public:
+  public:
     static constexpr double kFixedStep = 0.02;  // seconds of scaled time per physics tick
 
     static float Scale() { return scale_; }
@@ -25,7 +25,7 @@ public:
     static void SetInPhysicsTick(bool in) { inPhysicsTick_ = in; }
     static void Reset();
 
-private:
+  private:
     static inline float scale_ = 1.0f;
     static inline float delta_ = 0.0f;
     static inline float unscaledDelta_ = 0.0f;

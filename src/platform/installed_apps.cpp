@@ -9,9 +9,12 @@ namespace {
 
 bool SafeId(const std::string& id) {
     if (id.empty() || id.size() > 255) return false;
-    return std::all_of(id.begin(), id.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
-    }) && id.find("..") == std::string::npos;
+    return std::all_of(id.begin(), id.end(),
+                       [](char c) {
+                           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' ||
+                                  c == '_' || c == '-';
+                       }) &&
+           id.find("..") == std::string::npos;
 }
 
 std::vector<std::string> DataDirs() {
@@ -36,12 +39,14 @@ std::vector<std::string> DataDirs() {
 }  // namespace
 
 bool InstalledApps::IsInstalled(const std::string& appId) {
-    if (override_) return std::find(override_->begin(), override_->end(), appId) != override_->end();
+    if (override_)
+        return std::find(override_->begin(), override_->end(), appId) != override_->end();
     // An id is a file name here, so anything that could leave the folder counts as not installed.
     if (!SafeId(appId)) return false;
     std::error_code ec;
     for (const auto& dir : DataDirs())
-        if (std::filesystem::is_regular_file(std::filesystem::path(dir) / "applications" / (appId + ".desktop"), ec))
+        if (std::filesystem::is_regular_file(
+                std::filesystem::path(dir) / "applications" / (appId + ".desktop"), ec))
             return true;
     return false;
 }

@@ -9,13 +9,13 @@
 namespace bh {
 
 class InstalledApps {
-public:
+  public:
     static bool IsInstalled(const std::string& appId);
     // The driver's `apps installed`: from now on exactly these ids count as installed.
     static void Override(std::vector<std::string> ids) { override_ = std::move(ids); }
     static void ClearOverride() { override_.reset(); }
 
-private:
+  private:
     static inline std::optional<std::vector<std::string>> override_;
 };
 

@@ -14,7 +14,7 @@
 namespace bh {
 
 class KeyShortcut : public Component {
-public:
+  public:
     std::string key = "Escape";
     std::vector<EventBinding> onPress;
 

@@ -10,7 +10,7 @@
 namespace bh {
 
 class Light : public Component {
-public:
+  public:
     glm::vec4 color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1.0f;
     glm::vec4 ambientColor{0.55f, 0.58f, 0.65f, 1.0f};

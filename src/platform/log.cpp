@@ -23,21 +23,34 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-    if (s.lines.size() >= kMaxKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
+    if (s.echo)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+    if (s.lines.size() >= kMaxKeptLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + kMaxKeptLines / 2);
     s.lines.push_back(LogLine{s.next++, level, std::string(text)});
 }
 
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
-std::uint64_t Log::NextSeq() { return State().next; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::Clear() { State().lines.clear(); }
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
+std::uint64_t Log::NextSeq() {
+    return State().next;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
+void Log::Clear() {
+    State().lines.clear();
+}
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }

@@ -10,12 +10,20 @@ namespace bh {
 namespace {
 std::uint64_t g_recordSeq = 1;
 }
-std::uint64_t NextRecordSeq() { return g_recordSeq++; }
-std::uint64_t CurrentRecordSeq() { return g_recordSeq; }
+std::uint64_t NextRecordSeq() {
+    return g_recordSeq++;
+}
+std::uint64_t CurrentRecordSeq() {
+    return g_recordSeq;
+}
 
-Reachability Network::InternetReachability() { return override_ ? *override_ : DetectFromInterfaces(); }
+Reachability Network::InternetReachability() {
+    return override_ ? *override_ : DetectFromInterfaces();
+}
 
-void Network::OverrideReachability(std::optional<Reachability> value) { override_ = value; }
+void Network::OverrideReachability(std::optional<Reachability> value) {
+    override_ = value;
+}
 
 Reachability Network::DetectFromInterfaces() {
     namespace fs = std::filesystem;
@@ -29,7 +37,8 @@ Reachability Network::DetectFromInterfaces() {
         state >> value;
         if (value != "up" && value != "unknown") continue;
         if (name.rfind("wwan", 0) == 0) {
-            if (best == Reachability::NotReachable) best = Reachability::ReachableViaCarrierDataNetwork;
+            if (best == Reachability::NotReachable)
+                best = Reachability::ReachableViaCarrierDataNetwork;
         } else {
             best = Reachability::ReachableViaLocalAreaNetwork;
         }
@@ -46,7 +55,9 @@ void Network::AddAddressMap(const std::string& from, const std::string& to) {
     maps_.emplace_back(from, to);
 }
 
-void Network::ClearAddressMaps() { maps_.clear(); }
+void Network::ClearAddressMaps() {
+    maps_.clear();
+}
 
 std::string Network::Rewrite(const std::string& url) {
     const std::pair<std::string, std::string>* best = nullptr;

@@ -9,14 +9,19 @@
 
 namespace bh {
 
-enum class Reachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class Reachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 class Network {
-public:
+  public:
     // What the platform reports: the override when set, else what the machine's interfaces show.
     static Reachability InternetReachability();
     static void OverrideReachability(std::optional<Reachability> value);
-    // From /sys/class/net: an interface that is up other than loopback; wwan* counts as carrier data.
+    // From /sys/class/net: an interface that is up other than loopback; wwan* counts as carrier
+    // data.
     static Reachability DetectFromInterfaces();
 
     static void AddAddressMap(const std::string& from, const std::string& to);
@@ -24,7 +29,7 @@ public:
     // The address a request for `url` really goes to: the longest matching prefix is replaced.
     static std::string Rewrite(const std::string& url);
 
-private:
+  private:
     static inline std::optional<Reachability> override_;
     static inline std::vector<std::pair<std::string, std::string>> maps_;
 };

@@ -26,7 +26,8 @@ static bool ParseIndex(const std::string& part, int* index) {
     return ec == std::errc() && ptr == end;
 }
 
-SceneObject* DescendPath(SceneObject* from, const std::vector<std::string>& parts, std::size_t first) {
+SceneObject* DescendPath(SceneObject* from, const std::vector<std::string>& parts,
+                         std::size_t first) {
     SceneObject* at = from;
     for (std::size_t i = first; at && i < parts.size(); ++i) {
         int index = 0;

@@ -13,7 +13,8 @@ class Scene;
 
 std::vector<std::string> SplitPath(const std::string& path);  // drops empty parts
 // Descends from `from` by names or [N] indices; nullptr when a step finds nothing.
-SceneObject* DescendPath(SceneObject* from, const std::vector<std::string>& parts, std::size_t first = 0);
+SceneObject* DescendPath(SceneObject* from, const std::vector<std::string>& parts,
+                         std::size_t first = 0);
 // "/A/B/C" over the roots of these scenes, in order.
 SceneObject* FindAbsolute(const std::string& path, const std::vector<Scene*>& scenes);
 

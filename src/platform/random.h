@@ -8,7 +8,7 @@
 namespace bh {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed) { Engine().seed(seed); }
     // A whole number in [min, max) (max excluded); min when the range is empty.
     static int Range(int min, int max) {

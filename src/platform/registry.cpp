@@ -51,7 +51,8 @@ const ClassInfo* Registry::FindByType(std::type_index type) {
 
 std::vector<const ClassInfo*> Registry::All() {
     std::vector<const ClassInfo*> out;
-    for (auto& c : State().classes) out.push_back(c.get());
+    for (auto& c : State().classes)
+        out.push_back(c.get());
     return out;
 }
 
@@ -66,7 +67,9 @@ ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
     return *raw;
 }
 
-void Registry::AddEnum(std::type_index type, EnumInfo info) { State().enums.insert_or_assign(type, std::move(info)); }
+void Registry::AddEnum(std::type_index type, EnumInfo info) {
+    State().enums.insert_or_assign(type, std::move(info));
+}
 
 const EnumInfo* Registry::FindEnum(std::type_index type) {
     auto& s = State();
@@ -85,11 +88,12 @@ void StartReturnedSequence(Component* self, TimedSequence sequence, const std::s
 }
 }  // namespace detail
 
-void InvokeOperation(Component* target, const ClassInfo& info, const std::string& op, const std::vector<Json>& args,
-                     RefResolver* resolver) {
+void InvokeOperation(Component* target, const ClassInfo& info, const std::string& op,
+                     const std::vector<Json>& args, RefResolver* resolver) {
     const OperationInfo* o = info.FindOperation(op);
     if (!o) throw FieldError(info.name + " has no operation " + op);
-    if (!o->isStatic && !target) throw FieldError(info.name + "." + op + " needs an object to run on");
+    if (!o->isStatic && !target)
+        throw FieldError(info.name + "." + op + " needs an object to run on");
     o->invoke(target, args, resolver);
 }
 

@@ -63,7 +63,7 @@ template <class T>
 class ClassBinder;
 
 class Registry {
-public:
+  public:
     static const ClassInfo* Find(const std::string& name);
     static const ClassInfo* FindByType(std::type_index type);
     static std::vector<const ClassInfo*> All();
@@ -73,12 +73,13 @@ public:
     static ClassInfo& Register(const std::string& name);
 
     template <class E>
-    static void RegisterEnum(const std::string& name, std::vector<std::pair<std::string, int>> values) {
+    static void RegisterEnum(const std::string& name,
+                             std::vector<std::pair<std::string, int>> values) {
         AddEnum(typeid(E), EnumInfo{name, std::move(values)});
     }
     static const EnumInfo* FindEnum(std::type_index type);
 
-private:
+  private:
     static ClassInfo& Add(std::unique_ptr<ClassInfo> info);
     static void AddEnum(std::type_index type, EnumInfo info);
 };
@@ -89,8 +90,9 @@ template <class A>
 using Arg = std::remove_cvref_t<A>;
 
 template <class... A, std::size_t... I>
-std::tuple<Arg<A>...> DecodeArgs([[maybe_unused]] const std::vector<Json>& args, [[maybe_unused]] RefResolver* resolver,
-                                  std::index_sequence<I...>) {
+std::tuple<Arg<A>...> DecodeArgs([[maybe_unused]] const std::vector<Json>& args,
+                                 [[maybe_unused]] RefResolver* resolver,
+                                 std::index_sequence<I...>) {
     std::tuple<Arg<A>...> out;
     (FieldCodec<Arg<A>>::Decode(args[I], std::get<I>(out), resolver), ...);
     return out;
@@ -129,7 +131,9 @@ struct RefTarget<std::vector<Ref<T>>> {
 template <class M>
 void DescribeTarget(FieldInfo& f, std::function<const M&(const Component*)> read) {
     if constexpr (RefTarget<M>::kIs)
-        f.target = [read](const Component* c, int index) { return RefTarget<M>::Of(read(c), index); };
+        f.target = [read](const Component* c, int index) {
+            return RefTarget<M>::Of(read(c), index);
+        };
     if constexpr (std::is_enum_v<M>) f.enumType = typeid(M);
 }
 
@@ -140,7 +144,7 @@ void StartReturnedSequence(Component* self, TimedSequence sequence, const std::s
 
 template <class T>
 class ClassBinder {
-public:
+  public:
     explicit ClassBinder(ClassInfo& info) : info_(info) {}
 
     template <class M>
@@ -148,11 +152,15 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldCodec<M>::TypeName();
-        f.get = [member](const Component* c) { return FieldCodec<M>::Encode(static_cast<const T*>(c)->*member); };
+        f.get = [member](const Component* c) {
+            return FieldCodec<M>::Encode(static_cast<const T*>(c)->*member);
+        };
         f.set = [member](Component* c, const Json& v, RefResolver* r) {
             FieldCodec<M>::Decode(v, static_cast<T*>(c)->*member, r);
         };
-        detail::DescribeTarget<M>(f, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
+        detail::DescribeTarget<M>(f, [member](const Component* c) -> const M& {
+            return static_cast<const T*>(c)->*member;
+        });
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -164,7 +172,9 @@ public:
         FieldInfo f;
         f.name = name;
         f.typeName = FieldCodec<M>::TypeName();
-        f.get = [get](const Component* c) { return FieldCodec<M>::Encode(get(*static_cast<const T*>(c))); };
+        f.get = [get](const Component* c) {
+            return FieldCodec<M>::Encode(get(*static_cast<const T*>(c)));
+        };
         f.set = [set](Component* c, const Json& v, RefResolver* r) {
             M value{};
             FieldCodec<M>::Decode(v, value, r);
@@ -181,8 +191,11 @@ public:
         f.typeName = FieldCodec<M>::TypeName();
         f.isStatic = true;
         f.get = [variable](const Component*) { return FieldCodec<M>::Encode(*variable); };
-        f.set = [variable](Component*, const Json& v, RefResolver* r) { FieldCodec<M>::Decode(v, *variable, r); };
-        detail::DescribeTarget<M>(f, [variable](const Component*) -> const M& { return *variable; });
+        f.set = [variable](Component*, const Json& v, RefResolver* r) {
+            FieldCodec<M>::Decode(v, *variable, r);
+        };
+        detail::DescribeTarget<M>(f,
+                                  [variable](const Component*) -> const M& { return *variable; });
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -195,8 +208,8 @@ public:
             auto decoded = detail::DecodeArgs<A...>(args, r, std::index_sequence_for<A...>{});
             T* self = static_cast<T*>(c);
             if constexpr (std::is_same_v<R, TimedSequence>) {
-                detail::StartReturnedSequence(c, std::apply([&](auto&... a) { return (self->*fn)(a...); }, decoded),
-                                              name);
+                detail::StartReturnedSequence(
+                    c, std::apply([&](auto&... a) { return (self->*fn)(a...); }, decoded), name);
             } else {
                 std::apply([&](auto&... a) { (self->*fn)(a...); }, decoded);
             }
@@ -218,7 +231,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <class R, class... A>
     OperationInfo Describe(const std::string& name) {
         static_assert(sizeof...(A) <= 2, "operations bound by name take at most two arguments");
@@ -233,7 +246,9 @@ private:
 };
 
 template <class T>
-concept HasBind = requires(ClassBinder<T>& b) { T::Bind(b); };
+concept HasBind = requires(ClassBinder<T>& b) {
+    T::Bind(b);
+};
 
 template <class T>
 ClassInfo& Registry::Register(const std::string& name) {
@@ -242,10 +257,12 @@ ClassInfo& Registry::Register(const std::string& name) {
     info->type = typeid(T);
     if constexpr (std::is_base_of_v<Component, T>) {
         info->isBehaviour = std::is_base_of_v<Behaviour, T>;
-        if constexpr (std::is_default_constructible_v<T>) info->factory = [] { return std::make_unique<T>(); };
+        if constexpr (std::is_default_constructible_v<T>)
+            info->factory = [] { return std::make_unique<T>(); };
         ClassBinder<T> binder(*info);
         binder.template Property<bool>(
-            "enabled", [](const T& c) { return c.Enabled(); }, [](T& c, const bool& v) { c.SetEnabled(v); });
+            "enabled", [](const T& c) { return c.Enabled(); },
+            [](T& c, const bool& v) { c.SetEnabled(v); });
     }
     if constexpr (HasBind<T>) {
         ClassBinder<T> binder(*info);
@@ -255,7 +272,7 @@ ClassInfo& Registry::Register(const std::string& name) {
 }
 
 // Runs an operation by name on a component, converting the arguments; throws FieldError.
-void InvokeOperation(Component* target, const ClassInfo& info, const std::string& op, const std::vector<Json>& args,
-                     RefResolver* resolver);
+void InvokeOperation(Component* target, const ClassInfo& info, const std::string& op,
+                     const std::vector<Json>& args, RefResolver* resolver);
 
 }  // namespace bh

@@ -7,8 +7,12 @@ namespace {
 std::uint64_t g_structureVersion = 1;
 }
 
-std::uint64_t StructureVersion() { return g_structureVersion; }
-void BumpStructureVersion() { ++g_structureVersion; }
+std::uint64_t StructureVersion() {
+    return g_structureVersion;
+}
+void BumpStructureVersion() {
+    ++g_structureVersion;
+}
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
@@ -32,7 +36,8 @@ SceneObject* Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
 }
 
 std::unique_ptr<SceneObject> Scene::ReleaseRoot(SceneObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<SceneObject> out = std::move(*it);
     roots_.erase(it);
@@ -51,7 +56,8 @@ SceneObject* Scene::FindRoot(const std::string& name) const {
 void Scene::ForEachRoot(const std::function<void(SceneObject*)>& visit) {
     std::vector<Ref<SceneObject>> roots;
     roots.reserve(roots_.size());
-    for (auto& r : roots_) roots.emplace_back(r.get());
+    for (auto& r : roots_)
+        roots.emplace_back(r.get());
     for (auto& r : roots)
         if (SceneObject* o = r.get(); o && o->OwnerScene() == this && !o->Parent()) visit(o);
 }

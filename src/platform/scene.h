@@ -18,7 +18,7 @@ std::uint64_t StructureVersion();
 void BumpStructureVersion();
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -40,7 +40,7 @@ public:
     // Sends disable and destroy notifications to every object, before the scene is freed.
     void Shutdown();
 
-private:
+  private:
     void ForEachRoot(const std::function<void(SceneObject*)>& visit);
 
     std::string name_;

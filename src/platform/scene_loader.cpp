@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxDepth = 64;  // nesting of objects and templates
 
 class LoadError : public std::runtime_error {
-public:
+  public:
     explicit LoadError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -46,7 +46,8 @@ const Json& ReadJsonFile(const std::string& path) {
 }
 
 std::string TemplatePath(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return {};
     return Assets::Dir() + "/templates/" + name + ".json";
 }
 
@@ -61,7 +62,7 @@ struct PendingFields {
 };
 
 class ContextResolver : public RefResolver {
-public:
+  public:
     ContextResolver(std::vector<Scene*> scenes, SceneObject* holder, SceneObject* instanceRoot)
         : scenes_(std::move(scenes)), holder_(holder), instanceRoot_(instanceRoot) {}
 
@@ -69,13 +70,15 @@ public:
         SceneObject* found = nullptr;
         if (path.rfind("~/", 0) == 0 || path == "~") {
             found = DescendPath(instanceRoot_, SplitPath(path.substr(1)));
-        } else if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0 || path == "." || path == "..") {
+        } else if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0 || path == "." ||
+                   path == "..") {
             found = DescendPath(holder_, SplitPath(path));
         } else if (!path.empty() && path[0] == '/') {
             found = FindAbsolute(path, scenes_);
             if (!found && detached_) {  // a template being made: its own root by name
                 auto parts = SplitPath(path);
-                if (!parts.empty() && parts[0] == detached_->name) found = DescendPath(detached_, parts, 1);
+                if (!parts.empty() && parts[0] == detached_->name)
+                    found = DescendPath(detached_, parts, 1);
             }
         }
         if (!found) *error = "the reference \"" + path + "\" finds no object";
@@ -83,7 +86,7 @@ public:
     }
     void SetDetachedRoot(SceneObject* root) { detached_ = root; }
 
-private:
+  private:
     std::vector<Scene*> scenes_;
     SceneObject* holder_;
     SceneObject* instanceRoot_;
@@ -91,7 +94,7 @@ private:
 };
 
 class Builder {
-public:
+  public:
     explicit Builder(std::string file) : file_(std::move(file)) {}
 
     std::unique_ptr<SceneObject> BuildRoot(const Json& spec) {
@@ -108,7 +111,8 @@ public:
                 if (key == "type" || key.rfind("//", 0) == 0) continue;
                 const FieldInfo* field = p.info->FindField(key);
                 if (!field)
-                    throw LoadError(Where(p) + ": " + p.info->name + " has no field \"" + key + "\"");
+                    throw LoadError(Where(p) + ": " + p.info->name + " has no field \"" + key +
+                                    "\"");
                 try {
                     field->set(p.component, value, &resolver);
                 } catch (const FieldError& e) {
@@ -118,7 +122,7 @@ public:
         }
     }
 
-private:
+  private:
     std::string Where(const PendingFields& p) const {
         return p.file + ": object " + p.holder->Path();
     }
@@ -126,8 +130,11 @@ private:
 
     // Fills `into` (already made) from an object spec or a template instance.
     void Build(const Json& spec, SceneObject* into, SceneObject* instanceRoot, int depth) {
-        if (depth > kMaxDepth) throw LoadError(file_ + ": objects or templates nest deeper than 64 levels");
-        if (!spec.is_object()) throw LoadError(Where(into) + ": an object must be a JSON object, found " + DescribeJson(spec));
+        if (depth > kMaxDepth)
+            throw LoadError(file_ + ": objects or templates nest deeper than 64 levels");
+        if (!spec.is_object())
+            throw LoadError(Where(into) + ": an object must be a JSON object, found " +
+                            DescribeJson(spec));
         if (spec.contains("template")) {
             BuildInstance(spec, into, depth);
             return;
@@ -137,12 +144,14 @@ private:
 
     void BuildInstance(const Json& spec, SceneObject* into, int depth) {
         const Json& nameValue = spec["template"];
-        if (!nameValue.is_string()) throw LoadError(Where(into) + ": \"template\" must be a template name");
+        if (!nameValue.is_string())
+            throw LoadError(Where(into) + ": \"template\" must be a template name");
         std::string name = nameValue.get<std::string>();
         std::string path = TemplatePath(name);
         if (path.empty()) throw LoadError(Where(into) + ": bad template name \"" + name + "\"");
         for (const auto& open : templateStack_)
-            if (open == name) throw LoadError(Where(into) + ": template \"" + name + "\" contains itself");
+            if (open == name)
+                throw LoadError(Where(into) + ": template \"" + name + "\" contains itself");
         const Json* body = nullptr;
         try {
             body = &ReadJsonFile(path);
@@ -161,19 +170,26 @@ private:
     }
 
     void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
-        if (!overrides.is_object()) throw LoadError(Where(root) + ": \"override\" must map paths to changes");
+        if (!overrides.is_object())
+            throw LoadError(Where(root) + ": \"override\" must map paths to changes");
         for (auto& [path, change] : overrides.items()) {
             SceneObject* target = DescendPath(root, SplitPath(path));
-            if (!target) throw LoadError(Where(root) + ": override \"" + path + "\" finds no object in the template");
-            if (!change.is_object()) throw LoadError(Where(target) + ": an override must be a JSON object");
+            if (!target)
+                throw LoadError(Where(root) + ": override \"" + path +
+                                "\" finds no object in the template");
+            if (!change.is_object())
+                throw LoadError(Where(target) + ": an override must be a JSON object");
             ApplyObjectKeys(change, target, root, depth, /*allowChildren=*/true);
         }
     }
 
-    void ApplyObjectKeys(const Json& spec, SceneObject* o, SceneObject* instanceRoot, int depth, bool allowChildren) {
-        static const std::vector<std::string> known = {"name",     "tag",      "active",     "position", "rotation",
-                                                       "scale",    "components", "children", "template", "override"};
-        if (spec.contains("name")) o->name = Text(spec, "name", o);  // first: errors name the object
+    void ApplyObjectKeys(const Json& spec, SceneObject* o, SceneObject* instanceRoot, int depth,
+                         bool allowChildren) {
+        static const std::vector<std::string> known = {
+            "name",  "tag",        "active",   "position", "rotation",
+            "scale", "components", "children", "template", "override"};
+        if (spec.contains("name"))
+            o->name = Text(spec, "name", o);  // first: errors name the object
         for (auto& [key, value] : spec.items()) {
             if (key.rfind("//", 0) == 0) continue;  // notes for people
             if (std::find(known.begin(), known.end(), key) == known.end())
@@ -181,7 +197,8 @@ private:
         }
         if (spec.contains("tag")) o->tag = Text(spec, "tag", o);
         if (spec.contains("active")) {
-            if (!spec["active"].is_boolean()) throw LoadError(Where(o) + ": \"active\" must be true or false");
+            if (!spec["active"].is_boolean())
+                throw LoadError(Where(o) + ": \"active\" must be true or false");
             o->SetActive(spec["active"].get<bool>());
         }
         Transform(spec, o);
@@ -203,8 +220,10 @@ private:
 
     void Transform(const Json& spec, SceneObject* o) {
         try {
-            if (spec.contains("position")) FieldCodec<glm::vec3>::Decode(spec["position"], o->localPosition, nullptr);
-            if (spec.contains("rotation")) FieldCodec<glm::quat>::Decode(spec["rotation"], o->localRotation, nullptr);
+            if (spec.contains("position"))
+                FieldCodec<glm::vec3>::Decode(spec["position"], o->localPosition, nullptr);
+            if (spec.contains("rotation"))
+                FieldCodec<glm::quat>::Decode(spec["rotation"], o->localRotation, nullptr);
             if (spec.contains("scale")) {
                 const Json& s = spec["scale"];
                 if (s.is_number())
@@ -224,13 +243,15 @@ private:
                 throw LoadError(Where(o) + ": a component needs a \"type\"");
             std::string type = spec["type"].get<std::string>();
             const ClassInfo* info = Registry::Find(type);
-            if (!info || !info->factory) throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
+            if (!info || !info->factory)
+                throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
             // An instance naming a component its template already has changes that one.
             PendingFields* existing = nullptr;
             for (auto& p : pending_)
                 if (p.holder == o && p.info == info) existing = &p;
             if (existing) {
-                for (auto& [key, value] : spec.items()) existing->values[key] = value;
+                for (auto& [key, value] : spec.items())
+                    existing->values[key] = value;
                 existing->file = file_;
                 continue;
             }
@@ -246,15 +267,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std::string& name, int buildIndex,
-                                              std::string* error) {
+std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std::string& name,
+                                              int buildIndex, std::string* error) {
     try {
         const Json& data = ReadJsonFile(path);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw LoadError(path + ": a scene file needs an \"objects\" list");
         auto scene = std::make_unique<Scene>(name, buildIndex);
         Builder builder(path);
-        for (const auto& spec : data["objects"]) scene->AdoptRoot(builder.BuildRoot(spec));
+        for (const auto& spec : data["objects"])
+            scene->AdoptRoot(builder.BuildRoot(spec));
         builder.ApplyFields({scene.get(), Engine::Get().PersistentScene()}, nullptr);
         return scene;
     } catch (const std::exception& e) {
@@ -263,12 +285,13 @@ std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std
     }
 }
 
-SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* scene, SceneObject* parent,
-                                      std::string* error) {
+SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* scene,
+                                      SceneObject* parent, std::string* error) {
     try {
         Builder builder("template " + templateName);
         std::unique_ptr<SceneObject> root = builder.BuildRoot(Json{{"template", templateName}});
-        builder.ApplyFields({Engine::Get().ActiveScene(), Engine::Get().PersistentScene()}, root.get());
+        builder.ApplyFields({Engine::Get().ActiveScene(), Engine::Get().PersistentScene()},
+                            root.get());
         SceneObject* raw = root.get();
         if (parent) {
             Scene* host = parent->OwnerScene();
@@ -284,6 +307,8 @@ SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* sc
     }
 }
 
-void SceneLoader::ClearCache() { FileCache().clear(); }
+void SceneLoader::ClearCache() {
+    FileCache().clear();
+}
 
 }  // namespace bh

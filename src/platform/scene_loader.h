@@ -12,14 +12,14 @@
 namespace bh {
 
 class SceneLoader {
-public:
+  public:
     // Builds a scene (not yet live) from a scene file; nullptr and a reason on bad data.
-    static std::unique_ptr<Scene> LoadScene(const std::string& path, const std::string& name, int buildIndex,
-                                            std::string* error);
+    static std::unique_ptr<Scene> LoadScene(const std::string& path, const std::string& name,
+                                            int buildIndex, std::string* error);
     // Creates an object from assets/templates/<name>.json under `parent` (nullptr: a root of
     // `scene`); it goes live at once when its scene is.
-    static SceneObject* Instantiate(const std::string& templateName, Scene* scene, SceneObject* parent,
-                                    std::string* error);
+    static SceneObject* Instantiate(const std::string& templateName, Scene* scene,
+                                    SceneObject* parent, std::string* error);
     // Parsed files are kept: scene data is parsed once per run.
     static void ClearCache();
 };

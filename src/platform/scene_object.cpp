@@ -28,19 +28,25 @@ void SceneObject::PropagateActive(bool parentActive) {
     activeInScene_ = now;
     // Index loops throughout: a hook may add components or children, or change activity again.
     if (!now)
-        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnObjectDeactivated();
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Refresh();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInScene_);
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            components_[i]->OnObjectDeactivated();
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->Refresh();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->PropagateActive(activeInScene_);
 }
 
 void SceneObject::AttachTo(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->AttachTo(scene);
+    for (auto& child : children_)
+        child->AttachTo(scene);
 }
 
 void SceneObject::NotifyDestroying() {
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->OnDestroying();
-    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->NotifyDestroying();
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        components_[i]->OnDestroying();
+    for (std::size_t i = 0; i < children_.size(); ++i)
+        children_[i]->NotifyDestroying();
 }
 
 SceneObject* SceneObject::Child(int index) const {
@@ -68,7 +74,8 @@ SceneObject* SceneObject::CreateChild(const std::string& childName) {
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     if (!parent_) return scene_ ? scene_->ReleaseRoot(this) : nullptr;
     auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; });
     if (it == siblings.end()) return nullptr;
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
@@ -115,7 +122,8 @@ int SceneObject::SiblingIndex() const {
 
 std::string SceneObject::Path() const {
     std::string path;
-    for (const SceneObject* o = this; o; o = o->parent_) path = "/" + o->name + path;
+    for (const SceneObject* o = this; o; o = o->parent_)
+        path = "/" + o->name + path;
     return path;
 }
 
@@ -130,11 +138,13 @@ glm::mat4 SceneObject::WorldMatrix() const {
 }
 
 glm::vec3 SceneObject::Position() const {
-    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f))
+                   : localPosition;
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    localPosition =
+        parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -149,9 +159,15 @@ glm::vec3 SceneObject::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale : localScale;
 }
 
-glm::vec3 SceneObject::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 SceneObject::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 SceneObject::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 SceneObject::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 SceneObject::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 SceneObject::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 // Angles are applied yaw, then pitch, then roll (Y, X, Z), with +Z forward and +Y up.
 glm::vec3 SceneObject::EulerAngles() const {
@@ -166,7 +182,9 @@ static glm::quat QuatFromEuler(const glm::vec3& degrees) {
     return glm::quat_cast(glm::eulerAngleYXZ(r.y, r.x, r.z));
 }
 
-void SceneObject::SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+void SceneObject::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(QuatFromEuler(degrees));
+}
 
 void SceneObject::Rotate(const glm::vec3& degrees) {
     localRotation = glm::normalize(localRotation * QuatFromEuler(degrees));
@@ -176,7 +194,8 @@ void SceneObject::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
     glm::vec3 dir = worldTarget - Position();
     if (glm::length(dir) < 1e-6f) return;
     dir = glm::normalize(dir);
-    glm::vec3 useUp = std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
+    glm::vec3 useUp =
+        std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f ? glm::vec3(0, 0, 1) : up;
     SetRotation(glm::quatLookAtLH(dir, useUp));
 }
 

@@ -17,7 +17,7 @@ namespace bh {
 class Scene;
 
 class SceneObject : public Tracked {
-public:
+  public:
     explicit SceneObject(std::string name = "GameObject");
     ~SceneObject() override;
 
@@ -56,9 +56,9 @@ public:
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
     glm::vec3 LossyScale() const;
-    glm::vec3 Forward() const;  // +Z of the object in world space
-    glm::vec3 Right() const;    // +X
-    glm::vec3 Up() const;       // +Y
+    glm::vec3 Forward() const;      // +Z of the object in world space
+    glm::vec3 Right() const;        // +X
+    glm::vec3 Up() const;           // +Y
     glm::vec3 EulerAngles() const;  // world rotation in degrees (pitch, yaw, roll)
     void SetEulerAngles(const glm::vec3& degrees);
     void Rotate(const glm::vec3& degrees);  // turns by angles about its own axes
@@ -91,7 +91,7 @@ public:
 
     bool IsDestroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     void PropagateActive(bool parentActive);

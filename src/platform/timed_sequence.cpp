@@ -35,7 +35,8 @@ TimedSequence::~TimedSequence() {
 
 bool TimedSequence::await_suspend(Handle parent) {
     SequenceState* parentState = parent.promise().state;
-    auto child = Sequences().StartState(parentState ? parentState->owner : nullptr, std::move(*this));
+    auto child =
+        Sequences().StartState(parentState ? parentState->owner : nullptr, std::move(*this));
     if (!child || child->finished) return false;  // ran to its end at once: carry on
     parentState->wait = WaitKind::Sequence;
     parentState->child = child;
@@ -67,14 +68,16 @@ SequenceScheduler& Sequences() {
 }
 
 SequenceScheduler::~SequenceScheduler() {
-    for (auto& s : running_) Finish(*s);
+    for (auto& s : running_)
+        Finish(*s);
 }
 
 SequenceHandle SequenceScheduler::Start(Behaviour* owner, TimedSequence sequence) {
     return SequenceHandle(StartState(owner, std::move(sequence)));
 }
 
-std::shared_ptr<SequenceState> SequenceScheduler::StartState(Behaviour* owner, TimedSequence sequence) {
+std::shared_ptr<SequenceState> SequenceScheduler::StartState(Behaviour* owner,
+                                                             TimedSequence sequence) {
     if (!sequence.Valid()) return nullptr;
     auto state = std::make_shared<SequenceState>();
     state->handle = sequence.Release();
@@ -83,7 +86,8 @@ std::shared_ptr<SequenceState> SequenceScheduler::StartState(Behaviour* owner, T
     if (owner) state->ownerLife = owner->LifeToken();
     // A behaviour whose object is not active in the scene cannot run sequences.
     if (owner && !(owner->Owner() && owner->Owner()->ActiveInScene())) {
-        Log::Error(owner->ClassName() + " could not start a sequence because its object is inactive");
+        Log::Error(owner->ClassName() +
+                   " could not start a sequence because its object is inactive");
         Finish(*state);
         return state;
     }
@@ -118,12 +122,18 @@ void SequenceScheduler::Finish(SequenceState& state) {
 bool SequenceScheduler::WaitIsOver(const SequenceState& s) const {
     if (s.suspendedFrame >= Time::FrameCount()) return false;  // never in the frame it waited
     switch (s.wait) {
-        case WaitKind::GameTime: return Time::GameTime() + 1e-9 >= s.until;
-        case WaitKind::UnscaledTime: return Time::UnscaledTime() + 1e-9 >= s.until;
-        case WaitKind::NextFrame: return true;
-        case WaitKind::Condition: return !s.condition || s.condition();
-        case WaitKind::Sequence: return !s.child || s.child->finished;
-        case WaitKind::None: return false;
+        case WaitKind::GameTime:
+            return Time::GameTime() + 1e-9 >= s.until;
+        case WaitKind::UnscaledTime:
+            return Time::UnscaledTime() + 1e-9 >= s.until;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::Condition:
+            return !s.condition || s.condition();
+        case WaitKind::Sequence:
+            return !s.child || s.child->finished;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
@@ -163,12 +173,14 @@ void SequenceScheduler::StopOwnedBy(const Behaviour* owner) {
 
 void SequenceScheduler::StopAll() {
     auto all = running_;
-    for (auto& s : all) Finish(*s);
+    for (auto& s : all)
+        Finish(*s);
     Purge();
 }
 
 std::size_t SequenceScheduler::RunningCount() const {
-    return std::size_t(std::count_if(running_.begin(), running_.end(), [](auto& s) { return !s->finished; }));
+    return std::size_t(
+        std::count_if(running_.begin(), running_.end(), [](auto& s) { return !s->finished; }));
 }
 
 bool SequenceScheduler::IsRunning(const Behaviour* owner) const {

@@ -17,7 +17,7 @@ class Behaviour;
 struct SequenceState;
 
 class TimedSequence {
-public:
+  public:
     struct promise_type {
         SequenceState* state = nullptr;
         TimedSequence get_return_object() {
@@ -50,7 +50,7 @@ public:
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -73,14 +73,14 @@ struct SequenceState {
 
 // A handle to a started sequence, to stop it or ask whether it still runs.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(std::weak_ptr<SequenceState> state) : state_(std::move(state)) {}
     bool Running() const;
     void Stop();
     bool operator==(const SequenceHandle& o) const { return state_.lock() == o.state_.lock(); }
 
-private:
+  private:
     std::weak_ptr<SequenceState> state_;
 };
 
@@ -95,17 +95,25 @@ struct WaitAwaiter {
 };
 
 // Waits `seconds` of game time (stands still while the time scale is 0).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::GameTime, seconds, {}};
+}
 // Waits `seconds` of unscaled time.
-inline WaitAwaiter WaitUnscaled(double seconds) { return {WaitKind::UnscaledTime, seconds, {}}; }
+inline WaitAwaiter WaitUnscaled(double seconds) {
+    return {WaitKind::UnscaledTime, seconds, {}};
+}
 // Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
 // Resumes in the first later frame in which `done` returns true (a download finishing, say).
-inline WaitAwaiter WaitUntil(std::function<bool()> done) { return {WaitKind::Condition, 0.0, std::move(done)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> done) {
+    return {WaitKind::Condition, 0.0, std::move(done)};
+}
 
 // Runs and resumes every sequence. One per engine.
 class SequenceScheduler {
-public:
+  public:
     SequenceScheduler() = default;
     ~SequenceScheduler();
 
@@ -119,7 +127,7 @@ public:
     std::size_t RunningCount() const;
     bool IsRunning(const Behaviour* owner) const;
 
-private:
+  private:
     void Resume(const std::shared_ptr<SequenceState>& state);
     bool WaitIsOver(const SequenceState& state) const;
     static void Finish(SequenceState& state);

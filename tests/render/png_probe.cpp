@@ -16,7 +16,9 @@ struct Image {
     int w = 0, h = 0;
     unsigned char* px = nullptr;
     ~Image() { stbi_image_free(px); }
-    const unsigned char* At(int x, int y) const { return px + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4; }
+    const unsigned char* At(int x, int y) const {
+        return px + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+    }
 };
 
 int Usage() {
@@ -24,7 +26,9 @@ int Usage() {
     return 2;
 }
 
-bool InBounds(const Image& img, int x, int y) { return x >= 0 && y >= 0 && x < img.w && y < img.h; }
+bool InBounds(const Image& img, int x, int y) {
+    return x >= 0 && y >= 0 && x < img.w && y < img.h;
+}
 
 }  // namespace
 
@@ -43,7 +47,8 @@ int main(int argc, char** argv) {
         for (int y = 0; y < img.h; y += 4)
             for (int x = 0; x < img.w; x += 4) {
                 const unsigned char* p = img.At(x, y);
-                colours.insert(unsigned(p[0] >> 3) << 10 | unsigned(p[1] >> 3) << 5 | unsigned(p[2] >> 3));
+                colours.insert(unsigned(p[0] >> 3) << 10 | unsigned(p[1] >> 3) << 5 |
+                               unsigned(p[2] >> 3));
             }
         std::printf("%s: %dx%d, %zu colours\n", argv[1], img.w, img.h, colours.size());
         return colours.size() >= 8 ? 0 : 1;
@@ -57,16 +62,18 @@ int main(int argc, char** argv) {
     const unsigned char* p = img.At(x, y);
     if (mode == "reddish") {
         bool ok = p[0] > p[1] + 50 && p[0] > p[2] + 50;
-        std::printf("pixel %d,%d = %d %d %d: %s\n", x, y, p[0], p[1], p[2], ok ? "reddish" : "not reddish");
+        std::printf("pixel %d,%d = %d %d %d: %s\n", x, y, p[0], p[1], p[2],
+                    ok ? "reddish" : "not reddish");
         return ok ? 0 : 1;
     }
     if (mode == "color" && argc == 7 && std::strlen(argv[5]) == 7 && argv[5][0] == '#') {
         unsigned want = unsigned(std::strtoul(argv[5] + 1, nullptr, 16));
         int tol = std::atoi(argv[6]);
         int wr = int(want >> 16) & 255, wg = int(want >> 8) & 255, wb = int(want) & 255;
-        bool ok = std::abs(p[0] - wr) <= tol && std::abs(p[1] - wg) <= tol && std::abs(p[2] - wb) <= tol;
-        std::printf("pixel %d,%d = %d %d %d, wanted %s within %d: %s\n", x, y, p[0], p[1], p[2], argv[5], tol,
-                    ok ? "ok" : "different");
+        bool ok =
+            std::abs(p[0] - wr) <= tol && std::abs(p[1] - wg) <= tol && std::abs(p[2] - wb) <= tol;
+        std::printf("pixel %d,%d = %d %d %d, wanted %s within %d: %s\n", x, y, p[0], p[1], p[2],
+                    argv[5], tol, ok ? "ok" : "different");
         return ok ? 0 : 1;
     }
     return Usage();

@@ -12,7 +12,9 @@
 
 namespace bh {
 
-void DriveProbe::OnFirstFrame() { Log::Info("probe " + Owner()->name + " first frame"); }
+void DriveProbe::OnFirstFrame() {
+    Log::Info("probe " + Owner()->name + " first frame");
+}
 
 void DriveProbe::OnFrame() {
     ++frames;
@@ -21,24 +23,50 @@ void DriveProbe::OnFrame() {
     if (Input::GetKeyDown("Escape")) escapeSeen = true;
 }
 
-void DriveProbe::OnTriggerEnter(const Collider& other) { Log::Info("probe entered " + other.Owner()->tag); }
+void DriveProbe::OnTriggerEnter(const Collider& other) {
+    Log::Info("probe entered " + other.Owner()->tag);
+}
 
-void DriveProbe::Increment() { ++count; }
-void DriveProbe::Add(int amount) { count += amount; }
+void DriveProbe::Increment() {
+    ++count;
+}
+void DriveProbe::Add(int amount) {
+    count += amount;
+}
 void DriveProbe::Configure(std::string text, int amount) {
     label = std::move(text);
     count = amount;
 }
-void DriveProbe::Say(std::string line) { Log::Info(line); }
-void DriveProbe::Warn(std::string line) { Log::Warning(line); }
-void DriveProbe::SetMode(ProbeMode value) { mode = value; }
-void DriveProbe::Toggle(bool on) { flag = on; }
-void DriveProbe::Hide() { Owner()->SetActive(false); }
-void DriveProbe::SaveCount() { PersistentStore::Main().SetInt("ProbeCount", count); }
-void DriveProbe::OpenSite(std::string url) { Device::OpenUrl(url); }
-void DriveProbe::Track(std::string name, int value) { AnalyticsClient::Get().LogEvent(name, "value", value); }
-void DriveProbe::RequestAd(int kind) { AdNetwork::Get().Record(AdKind(kind), AdAction::Request, "test-unit"); }
-void DriveProbe::LoadScene(std::string name) { Engine::Get().RequestLoad(name); }
+void DriveProbe::Say(std::string line) {
+    Log::Info(line);
+}
+void DriveProbe::Warn(std::string line) {
+    Log::Warning(line);
+}
+void DriveProbe::SetMode(ProbeMode value) {
+    mode = value;
+}
+void DriveProbe::Toggle(bool on) {
+    flag = on;
+}
+void DriveProbe::Hide() {
+    Owner()->SetActive(false);
+}
+void DriveProbe::SaveCount() {
+    PersistentStore::Main().SetInt("ProbeCount", count);
+}
+void DriveProbe::OpenSite(std::string url) {
+    Device::OpenUrl(url);
+}
+void DriveProbe::Track(std::string name, int value) {
+    AnalyticsClient::Get().LogEvent(name, "value", value);
+}
+void DriveProbe::RequestAd(int kind) {
+    AdNetwork::Get().Record(AdKind(kind), AdAction::Request, "test-unit");
+}
+void DriveProbe::LoadScene(std::string name) {
+    Engine::Get().RequestLoad(name);
+}
 
 TimedSequence DriveProbe::Countdown() {
     Log::Info("countdown 3");

@@ -13,7 +13,7 @@ namespace bh {
 enum class ProbeMode { Idle = 0, Busy = 1, Done = 2 };
 
 class DriveProbe : public Behaviour {
-public:
+  public:
     int count = 0;
     float speed = 1.0f;
     std::string label;

@@ -10,7 +10,7 @@
 namespace bh::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::SetEcho(false);
         Engine::Get().Reset();
@@ -22,7 +22,8 @@ protected:
         return parent ? parent->CreateChild(name) : scene->CreateRoot(name);
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) Engine::Get().RunFrame(dt);
+        for (int i = 0; i < n; ++i)
+            Engine::Get().RunFrame(dt);
     }
     bool Logged(const std::string& text) const {
         for (const auto& line : Log::Lines())

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> g_trace;
 
 class Tracer : public Behaviour {
-public:
+  public:
     std::string id = "?";
     void OnCreate() override { g_trace.push_back(id + ".create"); }
     void OnEnable() override { g_trace.push_back(id + ".enable"); }
@@ -24,7 +24,7 @@ public:
 
 // Activates another object during its own frame.
 class Activator : public Behaviour {
-public:
+  public:
     SceneObject* other = nullptr;
     void OnFrame() override {
         if (other && !other->ActiveSelf()) other->SetActive(true);
@@ -32,12 +32,12 @@ public:
 };
 
 class Thrower : public Behaviour {
-public:
+  public:
     void OnFrame() override { throw std::runtime_error("boom"); }
 };
 
 class EngineHooks : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         g_trace.clear();
@@ -54,7 +54,8 @@ TEST_F(EngineHooks, FirstFrameComesBeforeFrameAndLateFrame) {
     Trace(a, "a");
     g_trace.clear();
     Frames(2);
-    EXPECT_EQ(g_trace, (std::vector<std::string>{"a.first", "a.frame", "a.late", "a.frame", "a.late"}));
+    EXPECT_EQ(g_trace,
+              (std::vector<std::string>{"a.first", "a.frame", "a.late", "a.frame", "a.late"}));
 }
 
 TEST_F(EngineHooks, HooksRunInSceneOrderDepthFirst) {
@@ -119,7 +120,8 @@ TEST_F(EngineHooks, FailingHookIsLoggedAndOthersStillRun) {
     EXPECT_TRUE(std::find(g_trace.begin(), g_trace.end(), "b.frame") != g_trace.end());
     bool logged = false;
     for (auto& line : Log::Lines())
-        if (line.level == LogLevel::Error && line.text.find("boom") != std::string::npos) logged = true;
+        if (line.level == LogLevel::Error && line.text.find("boom") != std::string::npos)
+            logged = true;
     EXPECT_TRUE(logged);
 }
 

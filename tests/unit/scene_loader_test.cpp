@@ -13,7 +13,7 @@ namespace {
 enum class Mood { Calm = 0, Busy = 1 };
 
 class LoaderProbe : public Behaviour {
-public:
+  public:
     int count = 0;
     float speed = 1.0f;
     std::string label;
@@ -40,7 +40,7 @@ public:
 };
 
 class SceneLoaderTest : public EngineTest {
-protected:
+  protected:
     std::filesystem::path dir;
     void SetUp() override {
         EngineTest::SetUp();
@@ -69,7 +69,8 @@ protected:
 };
 
 TEST_F(SceneLoaderTest, BuildsTreeWithFieldsAndReferencesBeforeCreation) {
-    Write("templates/Card.json", R"({"name": "Card", "components": [{"type": "LoaderProbe", "count": 1,
+    Write("templates/Card.json",
+          R"({"name": "Card", "components": [{"type": "LoaderProbe", "count": 1,
         "target": "~/Face"}], "children": [{"name": "Face"}, {"name": "Back", "active": false}]})");
     std::string error;
     auto scene = Load(R"({"objects": [
@@ -82,7 +83,8 @@ TEST_F(SceneLoaderTest, BuildsTreeWithFieldsAndReferencesBeforeCreation) {
         {"name": "Cards", "children": [
           {"template": "Card"},
           {"template": "Card", "name": "Second", "components": [{"type": "LoaderProbe", "count": 2}],
-           "override": {"Back": {"active": true}}}]}]})", &error);
+           "override": {"Back": {"active": true}}}]}]})",
+                      &error);
     ASSERT_TRUE(scene) << error;
     scene->GoLive();
     SceneObject* root = scene->FindRoot("Root");
@@ -112,7 +114,8 @@ TEST_F(SceneLoaderTest, BadDataStopsTheLoadNamingFileObjectAndField) {
         const char* scene;
         const char* message;
     } cases[] = {
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object /A: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "object /A: unknown component type \"Nope\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "cnt": 1}]}]})",
          "object /A: LoaderProbe has no field \"cnt\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "count": "x"}]}]})",
@@ -126,7 +129,8 @@ TEST_F(SceneLoaderTest, BadDataStopsTheLoadNamingFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "table": [1, "two"]}]}]})",
          "LoaderProbe.table: element 1: expected a whole number"},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "object /A: unknown key \"colour\""},
-        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "object /A: transform: expected [x, y, z]"},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+         "object /A: transform: expected [x, y, z]"},
         {R"({"objects": [{"template": "Missing"}]})", "template \"Missing\""},
         {R"({"objects": [{"template": "Loop"}]})", "contains itself"},
         {R"({"objects": [{"name": "A", )", "not valid JSON"},
@@ -135,13 +139,15 @@ TEST_F(SceneLoaderTest, BadDataStopsTheLoadNamingFileObjectAndField) {
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Load(c.scene, &error)) << c.scene;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "error: " << error << "\nwanted: " << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "error: " << error << "\nwanted: " << c.message;
         EXPECT_NE(error.find(".json"), std::string::npos) << error;
     }
 }
 
 TEST_F(SceneLoaderTest, InstantiateMakesALiveObjectFromATemplate) {
-    Write("templates/Spawn.json", R"({"name": "Spawn", "components": [{"type": "LoaderProbe", "count": 3}]})");
+    Write("templates/Spawn.json",
+          R"({"name": "Spawn", "components": [{"type": "LoaderProbe", "count": 3}]})");
     std::string error;
     SceneObject* made = SceneLoader::Instantiate("Spawn", scene, nullptr, &error);
     ASSERT_TRUE(made) << error;

@@ -10,7 +10,7 @@ namespace bh::test {
 namespace {
 
 class Steps : public Behaviour {
-public:
+  public:
     std::vector<std::string> log;
     bool gate = false;
 
@@ -52,7 +52,7 @@ public:
 };
 
 class Sequences_ : public EngineTest {
-protected:
+  protected:
     Steps* steps = nullptr;
     void SetUp() override {
         EngineTest::SetUp();

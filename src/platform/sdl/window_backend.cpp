@@ -42,7 +42,9 @@ struct WindowBackend::Impl {
 };
 
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
-WindowBackend::~WindowBackend() { Close(); }
+WindowBackend::~WindowBackend() {
+    Close();
+}
 
 static bool CreateContext(SDL_Window* window, bool multisample, SDL_GLContext* out) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
@@ -66,8 +68,8 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Impl& m = *impl_;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!m.window) {
         *error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
@@ -102,7 +104,9 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
             if (g_open) g_open->Draw();
         });
     }
-    Device::capture = [&m](const std::string& path, int scale, std::string* err) { return m.Capture(path, scale, err); };
+    Device::capture = [&m](const std::string& path, int scale, std::string* err) {
+        return m.Capture(path, scale, err);
+    };
     m.UpdateScreen();
     return true;
 }
@@ -112,13 +116,16 @@ void WindowBackend::Impl::UpdateScreen() {
     SDL_GetWindowSize(window, &w, &h);
     float dpi = 96.0f;
     float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0) dpi = ddpi;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &ddpi, &hdpi, &vdpi) == 0 && ddpi > 0)
+        dpi = ddpi;
     if (w > 0 && h > 0) Device::SetScreen(w, h, dpi);
 }
 
 void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
             break;
@@ -142,7 +149,8 @@ void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            UiSystem::Get().Wheel(ToCanvas(float(x), float(y)), glm::vec2(float(e.wheel.x), float(e.wheel.y)));
+            UiSystem::Get().Wheel(ToCanvas(float(x), float(y)),
+                                  glm::vec2(float(e.wheel.x), float(e.wheel.y)));
             break;
         }
         case SDL_FINGERDOWN:
@@ -152,9 +160,12 @@ void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
             SDL_GetWindowSize(window, &w, &h);
             glm::vec2 p = ToCanvas(e.tfinger.x * float(w), e.tfinger.y * float(h));
             int id = 1 + int(std::uint64_t(e.tfinger.fingerId) % 1000u);  // pointer 0 is the mouse
-            if (e.type == SDL_FINGERDOWN) UiSystem::Get().PointerDown(p, id, 0);
-            else if (e.type == SDL_FINGERUP) UiSystem::Get().PointerUp(p, id);
-            else UiSystem::Get().PointerMove(p, id);
+            if (e.type == SDL_FINGERDOWN)
+                UiSystem::Get().PointerDown(p, id, 0);
+            else if (e.type == SDL_FINGERUP)
+                UiSystem::Get().PointerUp(p, id);
+            else
+                UiSystem::Get().PointerMove(p, id);
             break;
         }
         case SDL_KEYDOWN:
@@ -169,7 +180,8 @@ void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
             Input::SetKey(SDL_GetKeyName(e.key.keysym.sym), down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -197,11 +209,14 @@ bool WindowBackend::Impl::Capture(const std::string& path, int scale, std::strin
 
 void WindowBackend::Frame(double seconds) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) impl_->HandleEvent(e);
+    while (SDL_PollEvent(&e))
+        impl_->HandleEvent(e);
     Engine::Get().RunFrame(seconds);
 }
 
-bool WindowBackend::QuitRequested() const { return impl_->quit; }
+bool WindowBackend::QuitRequested() const {
+    return impl_->quit;
+}
 
 int WindowBackend::Run() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();

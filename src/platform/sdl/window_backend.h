@@ -16,7 +16,7 @@ struct WindowOptions {
 };
 
 class WindowBackend {
-public:
+  public:
     WindowBackend();
     ~WindowBackend();
     WindowBackend(const WindowBackend&) = delete;
@@ -33,7 +33,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 
