@@ -2,6 +2,7 @@
 
 #include "core/core_classes.h"
 #include "core/static_variables.h"
+#include "menus/menu_classes.h"
 #include "platform/animation.h"
 #include "platform/digital_clock.h"
 #include "platform/key_shortcut.h"
@@ -31,6 +32,7 @@ void RegisterAllClasses() {
     Registry::Register<StaticVariables>("StaticVariables");
     RegisterServiceClasses();
     RegisterCoreClasses();
+    RegisterMenuClasses();
     for (auto& extra : ExtraRegistrations()) extra();
 }
 

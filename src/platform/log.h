@@ -1,6 +1,7 @@
 #pragma once
 // The debug log: info, warning and error lines to standard error, kept in memory so the
-// driver can check what was written.
+// driver can check what was written. Main thread only: worker threads hand their lines to the
+// main thread (as the analytics uploader and the downloads do).
 
 #include <cstdint>
 #include <string>

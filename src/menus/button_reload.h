@@ -1,0 +1,16 @@
+#pragma once
+// A button that starts the current scene afresh; the services kept across loads stay.
+
+#include "platform/behaviour.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+class ButtonReload : public Behaviour {
+  public:
+    void ReloadGame();
+
+    static void Bind(ClassBinder<ButtonReload>& b);
+};
+
+}  // namespace bh
