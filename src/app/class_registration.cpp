@@ -1,7 +1,9 @@
 #include "app/class_registration.h"
 
+#include "characters/character_classes.h"
 #include "core/core_classes.h"
 #include "core/static_variables.h"
+#include "houseads/house_ad_classes.h"
 #include "menus/menu_classes.h"
 #include "platform/animation.h"
 #include "platform/digital_clock.h"
@@ -11,6 +13,7 @@
 #include "platform/registry.h"
 #include "platform/ui_system.h"
 #include "services/service_classes.h"
+#include "tasks/task_classes.h"
 
 namespace bh {
 
@@ -33,6 +36,9 @@ void RegisterAllClasses() {
     RegisterServiceClasses();
     RegisterCoreClasses();
     RegisterMenuClasses();
+    RegisterTaskClasses();
+    RegisterCharacterClasses();
+    RegisterHouseAdClasses();
     for (auto& extra : ExtraRegistrations()) extra();
 }
 

@@ -163,7 +163,8 @@ void GameController::OnFirstFrame() {
     Baby = BaBies[std::size_t(SV::CharachterId)];
     Camera* main = Camera::Main();
     DirectionArrow = main ? main->Owner()->Child(0) : nullptr;
-    if (!DirectionArrow) Log::Error("GameController: the main camera has no guidance arrow child");
+    if (!DirectionArrow)
+        Log::Error("GameController: no main camera with the guidance arrow as its first child");
     BabyCloth = BabyMeshes[std::size_t(SV::CharachterId)];
     PlaceBaby();
     Show(Baby, true);

@@ -1,0 +1,23 @@
+#include "characters/character_classes.h"
+
+#include "characters/joystick.h"
+#include "characters/smooth_follow.h"
+#include "platform/player_movement.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+void RegisterCharacterClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPlayerMovement();
+    Registry::RegisterEnum<Joystick::AxisOption>(
+        "AxisOption", {{"Both", int(Joystick::AxisOption::Both)},
+                       {"OnlyHorizontal", int(Joystick::AxisOption::OnlyHorizontal)},
+                       {"OnlyVertical", int(Joystick::AxisOption::OnlyVertical)}});
+    Registry::Register<Joystick>("Joystick");
+    Registry::Register<SmoothFollow>("SmoothFollow");
+}
+
+}  // namespace bh

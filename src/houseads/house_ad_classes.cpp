@@ -1,0 +1,19 @@
+#include "houseads/house_ad_classes.h"
+
+#include "houseads/house_ad_data.h"
+#include "houseads/house_ad_server_data.h"
+#include "houseads/show_house_ad_animation.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+void RegisterHouseAdClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Register<HouseAdServerData>("HouseAdServerData");
+    Registry::Register<ShowHouseAdAnimation>("ShowHouseAdAnimation");
+    Registry::Register<HouseAdData>("HouseAdData");
+}
+
+}  // namespace bh

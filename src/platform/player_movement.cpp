@@ -1,0 +1,129 @@
+#include "platform/player_movement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "platform/animation.h"
+#include "platform/camera.h"
+#include "platform/character_mover.h"
+#include "platform/engine.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/physics_world.h"
+#include "platform/ui_image.h"
+
+namespace bh {
+namespace {
+
+constexpr float kClipFade = 0.15f;  // seconds between walk and idle
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0.0f;
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : glm::vec3(0.0f);
+}
+
+}  // namespace
+
+void RegisterPlayerMovement() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Registry::Register<PlayerMovement>("PlayerMovement");
+}
+
+glm::vec3 PlayerMovement::WalkDirection(glm::vec2 input, glm::vec3 cameraRight,
+                                        glm::vec3 cameraForward) {
+    if (glm::length(input) > 1.0f) input = glm::normalize(input);
+    glm::vec3 right = Flat(cameraRight);
+    glm::vec3 forward = Flat(cameraForward);
+    if (right == glm::vec3(0.0f)) right = glm::vec3(1, 0, 0);
+    if (forward == glm::vec3(0.0f)) forward = glm::vec3(0, 0, 1);
+    return right * input.x + forward * input.y;
+}
+
+void PlayerMovement::OnFrame() {
+    const float dt = Time::DeltaTime();
+    if (dt <= 0.0f) return;  // paused
+    CharacterMover* mover = Owner()->Get<CharacterMover>();
+    if (!mover) {
+        if (!warnedNoMover_)
+            Log::Warning("PlayerMovement on " + Owner()->Path() + " needs a CharacterMover");
+        warnedNoMover_ = true;
+        return;
+    }
+    if (ControlsOn() && Input::GetKeyDown("Space")) hopRequested_ = true;
+    glm::vec3 direction(0.0f);
+    const glm::vec2 input = ReadInput();
+    if (glm::length(input) > deadZone) {
+        const Camera* camera = Camera::Main();
+        const glm::vec3 right = camera ? camera->Owner()->Right() : glm::vec3(1, 0, 0);
+        const glm::vec3 forward = camera ? camera->Owner()->Forward() : glm::vec3(0, 0, 1);
+        direction = WalkDirection(input, right, forward);
+        TurnToward(direction, dt);
+    }
+    if (hopRequested_ && mover->IsGrounded()) fallSpeed_ = jumpSpeed;
+    hopRequested_ = false;
+    fallSpeed_ += PhysicsWorld::kGravity * dt;
+    const int contacts = mover->Move(direction * walkSpeed * dt + glm::vec3(0, fallSpeed_ * dt, 0));
+    if (mover->IsGrounded() && fallSpeed_ < 0.0f) fallSpeed_ = 0.0f;
+    if ((contacts & kMoverAbove) && fallSpeed_ > 0.0f) fallSpeed_ = 0.0f;  // bumped its head
+    PlayClip(direction != glm::vec3(0.0f));
+}
+
+bool PlayerMovement::ControlsOn() const {
+    return !controls || controls->Enabled();
+}
+
+glm::vec2 PlayerMovement::ReadInput() const {
+    if (!ControlsOn()) return glm::vec2(0.0f);
+    glm::vec2 input(Input::GetAxis(horizontalAxis), Input::GetAxis(verticalAxis));
+    if (!std::isfinite(input.x) || !std::isfinite(input.y)) return glm::vec2(0.0f);
+    return input;
+}
+
+void PlayerMovement::TurnToward(const glm::vec3& direction, float dt) {
+    const float wanted = glm::degrees(std::atan2(direction.x, direction.z));
+    const float current = Owner()->EulerAngles().y;
+    float delta = std::fmod(wanted - current, 360.0f);
+    if (delta > 180.0f) delta -= 360.0f;
+    if (delta < -180.0f) delta += 360.0f;
+    const float step = turnSpeed * dt;
+    const float yaw = current + std::clamp(delta, -step, step);
+    Owner()->SetEulerAngles(glm::vec3(0.0f, yaw, 0.0f));
+}
+
+void PlayerMovement::PlayClip(bool moving) {
+    Animation* animation = Owner()->GetInChildren<Animation>();
+    if (!animation) return;
+    const std::string& clip = moving ? walkClip : idleClip;
+    if (clip.empty() || !animation->FindClip(clip) || animation->IsPlaying(clip)) return;
+    animation->CrossFade(clip, kClipFade);
+}
+
+void PlayerMovement::Hop() {
+    if (ControlsOn()) hopRequested_ = true;
+}
+
+void PlayerMovement::Jump() {
+    for (PlayerMovement* movement : Engine::Get().FindLive<PlayerMovement>())
+        movement->Hop();
+}
+
+void PlayerMovement::Bind(ClassBinder<PlayerMovement>& b) {
+    b.Field("walkSpeed", &PlayerMovement::walkSpeed)
+        .Field("turnSpeed", &PlayerMovement::turnSpeed)
+        .Field("jumpSpeed", &PlayerMovement::jumpSpeed)
+        .Field("deadZone", &PlayerMovement::deadZone)
+        .Field("horizontalAxis", &PlayerMovement::horizontalAxis)
+        .Field("verticalAxis", &PlayerMovement::verticalAxis)
+        .Field("walkClip", &PlayerMovement::walkClip)
+        .Field("idleClip", &PlayerMovement::idleClip)
+        .Field("controls", &PlayerMovement::controls)
+        .Operation("Hop", &PlayerMovement::Hop)
+        .StaticOperation("Jump", &PlayerMovement::Jump);
+}
+
+}  // namespace bh

@@ -1,0 +1,21 @@
+#pragma once
+// The clothes of a baby model inside a cut-scene: on level 5, where the wardrobe changes the
+// baby's clothes, the model wears the new ones too.
+
+#include "platform/behaviour.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+class GameController;
+
+class ClotheChangeAnimationKids : public Behaviour {
+  public:
+    void OnFirstFrame() override;
+
+  private:
+    Ref<GameController> main;
+};
+
+}  // namespace bh

@@ -1,0 +1,12 @@
+#include "tasks/extensions.h"
+
+#include "platform/ui_image.h"
+
+namespace bh {
+
+void Extensions::SetTransparency(Image* p_image, float p_transparency) {
+    if (!p_image) return;
+    p_image->color.a = p_transparency;
+}
+
+}  // namespace bh

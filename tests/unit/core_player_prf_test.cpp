@@ -1,0 +1,73 @@
+// The first-run defaults: on a fresh store the twelve lines come in the order Levels, Cash,
+// character 0, then characters 1 to 9 (the scenario checks each key and line on its own).
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/core_classes.h"
+#include "core/player_prf.h"
+#include "engine_fixture.h"
+#include "platform/persistent_store.h"
+
+namespace bh::test {
+namespace {
+
+class CorePlayerPrfTest : public EngineTest {
+  protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        RegisterCoreClasses();
+        EngineTest::SetUp();
+        char pattern[] = "/tmp/bh-core-prefs-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::string error;
+        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
+        Log::Clear();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        PersistentStore::Main().Close();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::vector<std::string> DefaultLines() const {
+        std::vector<std::string> out;
+        for (const auto& line : Log::Lines())
+            if (line.text.rfind("Player Prefs Set", 0) == 0) out.push_back(line.text);
+        return out;
+    }
+};
+
+TEST_F(CorePlayerPrfTest, FreshStoreGetsTwelveLinesInOrder) {
+    Make("Prefs")->Add<PlayerPrf>();
+    Frames(1);
+    const std::vector<std::string> expected = {
+        "Player Prefs Set For Levels: 1",       "Player Prefs Set for Cash : 0",
+        "Player Prefs Set for character 0 : 1", "Player Prefs Set for character 1 : 0",
+        "Player Prefs Set for character 2 : 0", "Player Prefs Set for character 3 : 0",
+        "Player Prefs Set for character 4 : 0", "Player Prefs Set for character 5 : 0",
+        "Player Prefs Set for character 6 : 0", "Player Prefs Set for character 7 : 0",
+        "Player Prefs Set for character 8 : 0", "Player Prefs Set for character 9 : 0",
+    };
+    EXPECT_EQ(DefaultLines(), expected);
+    EXPECT_EQ(PersistentStore::Main().All().size(), 12u);
+}
+
+TEST_F(CorePlayerPrfTest, OnlyTheMissingKeysAreWrittenAndLogged) {
+    PersistentStore& store = PersistentStore::Main();
+    for (int i = 0; i <= 9; ++i)
+        store.SetInt("Chars" + std::to_string(i), i == 4 ? 1 : 0);
+    store.SetInt("Levels", 5);
+    Make("Prefs")->Add<PlayerPrf>();
+    Frames(1);
+    EXPECT_EQ(DefaultLines(), std::vector<std::string>{"Player Prefs Set for Cash : 0"});
+    EXPECT_EQ(store.GetInt("Levels"), 5);
+    EXPECT_EQ(store.GetInt("Chars4"), 1);
+    EXPECT_EQ(store.GetInt("Chars0"), 0);
+}
+
+}  // namespace
+}  // namespace bh::test
