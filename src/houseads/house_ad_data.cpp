@@ -73,7 +73,11 @@ TimedSequence HouseAdData::DownloadAdList() {
     currentAd = Store().GetInt(kCounterKey);
     url = kListAddress;
     auto request = WebRequest::Get(url, TimeoutSeconds(downloadTimeout), kMaxListBytes);
-    co_await WaitUntil([request] { return request->IsDone(); });
+    // A named awaiter around a plain pointer: this compiler mishandles temporaries with captured
+    // shared pointers inside a co_await expression.
+    WebRequest* pending = request.get();
+    auto arrived = WaitUntil([pending] { return pending->IsDone(); });
+    co_await arrived;
     if (!request->Succeeded()) {
         Log::Info("ERROR: " + PictureDownload::FailureText(*request));
         co_return;
@@ -135,7 +139,9 @@ TimedSequence HouseAdData::Start_Downloading(AdData obj) {
     limits.maxBytes = kMaxPictureBytes;
     limits.maxSide = kMaxPictureSide;
     auto picture = PictureDownload::Start(obj.image_url, limits);
-    co_await WaitUntil([picture] { return picture->IsDone(); });
+    PictureDownload* pending = picture.get();  // see DownloadAdList
+    auto arrived = WaitUntil([pending] { return pending->IsDone(); });
+    co_await arrived;
     if (!picture->Succeeded()) {
         Log::Info(picture->Error());
         co_return;

@@ -143,7 +143,11 @@ TimedSequence HouseAdServerData::DownloadCatalogue() {
     currentAd = Store().GetInt(kCounterKey);
     url = AND_Ad_Json_link;
     auto request = WebRequest::Get(url, TimeoutSeconds(downloadTimeout), kMaxCatalogueBytes);
-    co_await WaitUntil([request] { return request->IsDone(); });
+    // A named awaiter around a plain pointer: this compiler mishandles temporaries with captured
+    // shared pointers inside a co_await expression.
+    WebRequest* pending = request.get();
+    auto arrived = WaitUntil([pending] { return pending->IsDone(); });
+    co_await arrived;
     if (!request->Succeeded()) {
         Log::Info("ERROR: " + PictureDownload::FailureText(*request));
         co_return;
@@ -257,7 +261,9 @@ TimedSequence HouseAdServerData::FetchPicture(AdDateFromServer obj, bool bundled
     limits.maxBytes = kMaxPictureBytes;
     limits.maxSide = kMaxPictureSide;
     auto picture = PictureDownload::Start(obj.image_url, limits);
-    co_await WaitUntil([picture] { return picture->IsDone(); });
+    PictureDownload* pending = picture.get();  // see DownloadCatalogue
+    auto arrived = WaitUntil([pending] { return pending->IsDone(); });
+    co_await arrived;
     if (!picture->Succeeded()) {
         Log::Info(picture->Error());
     } else {

@@ -39,8 +39,8 @@ int ScrollSnapRect::NearestPage(const std::vector<glm::vec2>& positions, glm::ve
     return nearest;
 }
 
-int ScrollSnapRect::SwipeResult(float seconds, float difference, float maxSeconds,
-                                int minDistance, int maxDistance) {
+int ScrollSnapRect::SwipeResult(float seconds, float difference, float maxSeconds, int minDistance,
+                                int maxDistance) {
     const float distance = std::abs(difference);
     const bool flick =
         seconds < maxSeconds && float(minDistance) < distance && distance < float(maxDistance);
@@ -59,7 +59,8 @@ void ScrollSnapRect::OnFirstFrame() {
     _pageCount = _container->Owner()->ChildCount();
     _horizontal = true;
     if (_scrollRectComponent->horizontal == _scrollRectComponent->vertical)
-        Log::Warning("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+        Log::Warning(
+            "Confusing setting of horizontal/vertical direction. Default set to horizontal.");
     else
         _horizontal = _scrollRectComponent->horizontal;
     _lerp = false;
@@ -100,7 +101,8 @@ void ScrollSnapRect::SetPagePositions() {
     const int size = int(_horizontal ? view.x : view.y);
     const int total = size * _pageCount;
     _fastSwipeThresholdMaxLimit = size;
-    _container->sizeDelta = _horizontal ? glm::vec2(float(total), 0.0f) : glm::vec2(0.0f, float(total));
+    _container->sizeDelta =
+        _horizontal ? glm::vec2(float(total), 0.0f) : glm::vec2(0.0f, float(total));
     _container->anchoredPosition =
         _horizontal ? glm::vec2(float(total / 2), 0.0f) : glm::vec2(0.0f, float(total / 2));
     _pagePositions.clear();
@@ -231,8 +233,7 @@ void ScrollSnapRect::OnDrag(const PointerEvent&) {
 
 void ScrollSnapRect::OnEndDrag(const PointerEvent&) {
     const glm::vec2 at = _container->anchoredPosition;
-    const float difference =
-        _horizontal ? _startPosition.x - at.x : -(_startPosition.y - at.y);
+    const float difference = _horizontal ? _startPosition.x - at.x : -(_startPosition.y - at.y);
     const float seconds = float(Time::UnscaledTime() - _timeStamp);
     const int swipe = SwipeResult(seconds, difference, fastSwipeThresholdTime,
                                   fastSwipeThresholdDistance, _fastSwipeThresholdMaxLimit);

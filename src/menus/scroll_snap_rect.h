@@ -20,9 +20,9 @@ namespace bh {
 class ScrollSnapRect : public Behaviour {
   public:
     int startingPage = 0;  // replaced on the first frame by the page of the highest level
-    float fastSwipeThresholdTime = 0.3f;  // unscaled seconds
+    float fastSwipeThresholdTime = 0.3f;   // unscaled seconds
     int fastSwipeThresholdDistance = 100;  // UI units along the paging axis
-    float decelerationRate = 10.0f;  // speed factor of the glide, per second
+    float decelerationRate = 10.0f;        // speed factor of the glide, per second
     Ref<SceneObject> prevButton;
     Ref<SceneObject> nextButton;
     std::shared_ptr<Sprite> unselectedPage;
