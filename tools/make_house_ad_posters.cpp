@@ -80,8 +80,8 @@ class Canvas {
     }
 
     void Ring(float cx, float cy, float inner, float outer, Colour c, bool upperHalfOnly) {
-        Shape(int(cx - outer - 2), int(cy - outer - 2), int(cx + outer + 2), int(cy + outer + 2),
-              c, [=](float x, float y) {
+        Shape(int(cx - outer - 2), int(cy - outer - 2), int(cx + outer + 2), int(cy + outer + 2), c,
+              [=](float x, float y) {
                   if (upperHalfOnly && y > cy) return 0.0f;
                   float d = std::hypot(x - cx, y - cy);
                   return std::clamp(std::min(outer - d, d - inner) + 0.5f, 0.0f, 1.0f);
@@ -96,7 +96,9 @@ class Canvas {
         });
     }
 
-    void Rect(float x0, float y0, float x1, float y1, Colour c) { RoundRect(x0, y0, x1, y1, 0.5f, c); }
+    void Rect(float x0, float y0, float x1, float y1, Colour c) {
+        RoundRect(x0, y0, x1, y1, 0.5f, c);
+    }
 
     bool Write(const std::string& path) const {
         std::vector<unsigned char> bytes;
@@ -182,7 +184,8 @@ void Frame(Canvas& c, const Font& font, const std::string& line1, const std::str
 
 void Sparkles(Canvas& c, Colour colour) {
     const float spots[][3] = {{40, 220, 7}, {470, 200, 9}, {60, 390, 6}, {455, 380, 8}};
-    for (auto& s : spots) c.Circle(s[0], s[1], s[2], colour, 0.9f);
+    for (auto& s : spots)
+        c.Circle(s[0], s[1], s[2], colour, 0.9f);
 }
 
 void BubbleFarm(Canvas& c, const Font& font) {
@@ -191,8 +194,11 @@ void BubbleFarm(Canvas& c, const Font& font) {
     c.Circle(170, 600, 260, Hex(0x7BD46A));
     c.Circle(430, 640, 280, Hex(0x5CC25A));
     // A sheep: a woolly cloud of circles with a dark face
-    for (auto [x, y, r] : {std::tuple{200.f, 330.f, 48.f}, {250.f, 310.f, 52.f}, {300.f, 330.f, 48.f},
-                           {225.f, 360.f, 46.f}, {280.f, 360.f, 46.f}})
+    for (auto [x, y, r] : {std::tuple{200.f, 330.f, 48.f},
+                           {250.f, 310.f, 52.f},
+                           {300.f, 330.f, 48.f},
+                           {225.f, 360.f, 46.f},
+                           {280.f, 360.f, 46.f}})
         c.Circle(x, y, r, kWhite);
     c.Ellipse(325, 300, 34, 40, Hex(0x4A3B52));
     c.Circle(314, 292, 6, kWhite);
@@ -201,8 +207,11 @@ void BubbleFarm(Canvas& c, const Font& font) {
     c.Circle(336, 293, 3, kInk);
     c.Rect(215, 395, 231, 425, Hex(0x4A3B52));
     c.Rect(275, 395, 291, 425, Hex(0x4A3B52));
-    for (auto [x, y, r] : {std::tuple{90.f, 260.f, 26.f}, {130.f, 205.f, 16.f}, {395.f, 330.f, 22.f},
-                           {440.f, 300.f, 12.f}, {70.f, 340.f, 14.f}}) {
+    for (auto [x, y, r] : {std::tuple{90.f, 260.f, 26.f},
+                           {130.f, 205.f, 16.f},
+                           {395.f, 330.f, 22.f},
+                           {440.f, 300.f, 12.f},
+                           {70.f, 340.f, 14.f}}) {
         c.Circle(x, y, r, Hex(0xFFFFFF), 0.45f);
         c.Ring(x, y, r - 3, r, Hex(0x6EC6FF), false);
         c.Circle(x - r / 3, y - r / 3, r / 5, kWhite);
@@ -214,7 +223,8 @@ void PuppyBath(Canvas& c, const Font& font) {
     c.VerticalGradient(Hex(0xB9A7FF), Hex(0xE6DEFF));
     // Tiles
     for (int y = 190; y < 430; y += 40)
-        for (int x = (y / 40) % 2 ? 0 : 20; x < kSize; x += 40) c.Circle(float(x), float(y), 3, kWhite, 0.6f);
+        for (int x = (y / 40) % 2 ? 0 : 20; x < kSize; x += 40)
+            c.Circle(float(x), float(y), 3, kWhite, 0.6f);
     // The puppy's head above the tub
     c.Ellipse(256, 276, 82, 72, Hex(0xE0A86A));
     c.Ellipse(186, 266, 28, 56, Hex(0x9C6236));
@@ -230,9 +240,15 @@ void PuppyBath(Canvas& c, const Font& font) {
     c.Rect(100, 340, 412, 360, kWhite);
     c.Rect(140, 416, 160, 432, Hex(0xC0C4D6));
     c.Rect(352, 416, 372, 432, Hex(0xC0C4D6));
-    for (auto [x, y, r] : {std::tuple{130.f, 340.f, 30.f}, {175.f, 330.f, 34.f}, {225.f, 345.f, 28.f},
-                           {290.f, 342.f, 30.f}, {340.f, 330.f, 34.f}, {385.f, 340.f, 28.f},
-                           {256, 196, 18}, {384, 214, 24}, {128, 210, 20}}) {
+    for (auto [x, y, r] : {std::tuple{130.f, 340.f, 30.f},
+                           {175.f, 330.f, 34.f},
+                           {225.f, 345.f, 28.f},
+                           {290.f, 342.f, 30.f},
+                           {340.f, 330.f, 34.f},
+                           {385.f, 340.f, 28.f},
+                           {256, 196, 18},
+                           {384, 214, 24},
+                           {128, 210, 20}}) {
         c.Circle(x, y, r, Hex(0xFFFFFF), 0.9f);
         c.Ring(x, y, r - 2.5f, r, Hex(0x9DD9FF), false);
     }

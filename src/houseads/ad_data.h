@@ -21,9 +21,12 @@ template <>
 struct FieldCodec<AdData> {
     static const char* TypeName() { return "house-ad list entry"; }
     static Json Encode(const AdData& e) {
-        return {{"id_android", e.id_android}, {"id_ios", e.id_ios},
-                {"name", e.name},             {"image_url", e.image_url},
-                {"value_ios", e.value_ios},   {"value_android", e.value_android},
+        return {{"id_android", e.id_android},
+                {"id_ios", e.id_ios},
+                {"name", e.name},
+                {"image_url", e.image_url},
+                {"value_ios", e.value_ios},
+                {"value_android", e.value_android},
                 {"desc", e.desc}};
     }
     static void Decode(const Json& v, AdData& out, RefResolver* r) {

@@ -1,5 +1,6 @@
 #include "houseads/house_ad_data.h"
 
+#include <cctype>
 #include <charconv>
 
 #include "houseads/house_ad_addresses.h"
@@ -41,11 +42,13 @@ bool IsBlank(char c) {
 // line) when one is missing or null.
 std::optional<AdData> ReadEntry(const JsonReader& element, int index) {
     AdData entry;
-    const std::pair<const char*, std::string*> members[] = {
-        {"id_ios", &entry.id_ios},       {"id_android", &entry.id_android},
-        {"name", &entry.name},           {"image_url", &entry.image_url},
-        {"value_ios", &entry.value_ios}, {"value_android", &entry.value_android},
-        {"desc", &entry.desc}};
+    const std::pair<const char*, std::string*> members[] = {{"id_ios", &entry.id_ios},
+                                                            {"id_android", &entry.id_android},
+                                                            {"name", &entry.name},
+                                                            {"image_url", &entry.image_url},
+                                                            {"value_ios", &entry.value_ios},
+                                                            {"value_android", &entry.value_android},
+                                                            {"desc", &entry.desc}};
     for (const auto& [key, text] : members) {
         std::optional<std::string> value = element.Member(key).Text();
         if (!value) {
@@ -146,9 +149,9 @@ TimedSequence HouseAdData::Start_Downloading(AdData obj) {
         Log::Info(picture->Error());
         co_return;
     }
-    ad = MyAd{obj.id_android,    obj.id_ios,
-              obj.name,          picture->TakeSprite("houseads/" + obj.id_android),
-              obj.value_ios,     obj.value_android,
+    ad = MyAd{obj.id_android, obj.id_ios,
+              obj.name,       picture->TakeSprite("houseads/" + obj.id_android),
+              obj.value_ios,  obj.value_android,
               obj.desc};
     isLoaded = true;
 }
@@ -194,8 +197,11 @@ std::optional<int> HouseAdData::ParseInteger(const std::string& text) {
         ++begin;
     while (end > begin && IsBlank(text[end - 1]))
         --end;
-    if (begin < end && text[begin] == '+') ++begin;  // from_chars takes a minus but not a plus
-    if (begin == end || text[begin] == '+') return std::nullopt;
+    // from_chars takes a minus but not a plus, and nothing but digits after either.
+    const bool plus = begin < end && text[begin] == '+';
+    if (plus) ++begin;
+    if (begin == end || (plus && !std::isdigit(static_cast<unsigned char>(text[begin]))))
+        return std::nullopt;
     int value = 0;
     auto [at, ec] = std::from_chars(text.data() + begin, text.data() + end, value);
     if (ec != std::errc() || at != text.data() + end) return std::nullopt;

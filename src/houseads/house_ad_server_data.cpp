@@ -285,8 +285,7 @@ float HouseAdServerData::DeviceDiagonalSizeInInches() {
     return inches;
 }
 
-std::string HouseAdServerData::PictureVariantFor(const std::string& operatingSystem,
-                                                 float inches) {
+std::string HouseAdServerData::PictureVariantFor(const std::string& operatingSystem, float inches) {
     const bool android = operatingSystem.find("Android") != std::string::npos;
     return android && inches > kLargeScreenInches ? "_t.jpg" : "_p.jpg";
 }
@@ -392,8 +391,7 @@ void HouseAdServerData::Bind(ClassBinder<HouseAdServerData>& b) {
             "adData", [](const HouseAdServerData& c) { return c.adData; },
             [](HouseAdServerData& c, const std::vector<AdDateFromServer>& entries) {
                 c.adData = entries;
-                c.bundledEntries_.assign(entries.size(),
-                                         HouseAdAddresses::IsBundledAddress(c.url));
+                c.bundledEntries_.assign(entries.size(), HouseAdAddresses::IsBundledAddress(c.url));
             })
         .Field("ad", &HouseAdServerData::ad)
         .Field("url", &HouseAdServerData::url)

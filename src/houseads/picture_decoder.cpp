@@ -36,7 +36,8 @@ PictureDecoder::Result PictureDecoder::DecodeNow(const unsigned char* data, std:
     if (size > std::size_t(INT_MAX)) return Failure("the picture is too large");
     // The decoder reads many more formats; only the two that pictures are published in are let
     // through, which keeps the rest of its code out of reach of downloaded bytes.
-    if (!IsPng(data, size) && !IsJpeg(data, size)) return Failure("the picture is not a PNG or JPEG");
+    if (!IsPng(data, size) && !IsJpeg(data, size))
+        return Failure("the picture is not a PNG or JPEG");
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &width, &height, &channels))
         return Failure("the picture could not be decoded: " + Reason());

@@ -20,9 +20,8 @@ bool PictureDownload::IsDone() {
             return true;
         }
         const std::string& bytes = request_->Text();
-        decode_ = PictureDecoder::Decode(request_,
-                                         reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         bytes.size(), maxSide_);
+        decode_ = PictureDecoder::Decode(
+            request_, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), maxSide_);
         return false;
     }
     if (!decode_->IsDone()) return false;

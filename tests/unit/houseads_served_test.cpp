@@ -91,10 +91,9 @@ std::map<std::string, std::string> Documents() {
         {"/catalogues/solo.json", Json{Entry("com.cradlewick.solo", "solo.png")}.dump()},
         {"/catalogues/value_number.json",
          Json{Entry("https://games.cradlewick.example/alpha", "alpha.png", 1)}.dump()},
-        {"/catalogues/value_texts.json",
-         Json{Entry("com.cradlewick.alpha", "alpha.png", "true"),
-              Entry("com.cradlewick.beta", "beta.png", "01")}
-             .dump()},
+        {"/catalogues/value_texts.json", Json{Entry("com.cradlewick.alpha", "alpha.png", "true"),
+                                              Entry("com.cradlewick.beta", "beta.png", "01")}
+                                             .dump()},
         {"/catalogues/member_missing.json", Json{alpha, missingDesc, gamma}.dump()},
         {"/catalogues/member_null.json", Json{nullName, beta}.dump()},
         {"/catalogues/not_json.json", "<html><body>Sorry, we moved</body></html>"},
@@ -219,10 +218,14 @@ TEST_P(HouseAdServedScenario, Runs) {
     char pattern[] = "/tmp/bh-houseads-XXXXXX";
     const fs::path dir = mkdtemp(pattern);
     std::ofstream(dir / "script.drive") << script;
-    std::vector<std::string> args = {BH_BABYHOUSE_TEST_EXE, "--headless",
-                                     "--data-dir",          (dir / "data").string(),
-                                     "--scene-dir",         std::string(BH_TEST_DIR) + "/scenes",
-                                     "--seed",              "1"};
+    std::vector<std::string> args = {BH_BABYHOUSE_TEST_EXE,
+                                     "--headless",
+                                     "--data-dir",
+                                     (dir / "data").string(),
+                                     "--scene-dir",
+                                     std::string(BH_TEST_DIR) + "/scenes",
+                                     "--seed",
+                                     "1"};
     for (const std::string& line : Header(script, "args")) {
         std::istringstream words(line);
         for (std::string w; words >> w;)

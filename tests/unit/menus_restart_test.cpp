@@ -21,7 +21,7 @@ class MenusRestartTest : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir); }
 
     // Runs the game on `scene` with the script; its exit status (the driver's: 0 all held).
-    int Run(const std::string& scene, const std::string& script) {
+    int RunGame(const std::string& scene, const std::string& script) {
         const std::filesystem::path file = dir / "script.drive";
         std::ofstream(file) << script;
         const std::string command = std::string(BH_BABYHOUSE_TEST_EXE) +
@@ -40,42 +40,42 @@ class MenusRestartTest : public ::testing::Test {
 };
 
 TEST_F(MenusRestartTest, ABoughtBabyStaysBought) {
-    ASSERT_EQ(Run("CharachterSelection",
-                  "frames 1\n"
-                  "store set Cash 250\n"
-                  "press CharachterSelectionUI.NextButtonPressed\n"
-                  "frames 2\n"
-                  "press CharachterSelectionUI.BuyButtonPressed\n"
-                  "expect store Chars1 1\n"),
+    ASSERT_EQ(RunGame("CharachterSelection",
+                      "frames 1\n"
+                      "store set Cash 250\n"
+                      "press CharachterSelectionUI.NextButtonPressed\n"
+                      "frames 2\n"
+                      "press CharachterSelectionUI.BuyButtonPressed\n"
+                      "expect store Chars1 1\n"),
               0)
         << Output();
-    ASSERT_EQ(Run("CharachterSelection",
-                  "frames 1\n"
-                  "expect store Cash 150\n"
-                  "press CharachterSelectionUI.NextButtonPressed\n"
-                  "expect active /Canvas/Lock false\n"
-                  "expect active /Canvas/BuyButton false\n"
-                  "press CharachterSelectionUI.PlayButtonPressed\n"
-                  "frames 1\n"
-                  "expect scene LevelSelection\n"),
+    ASSERT_EQ(RunGame("CharachterSelection",
+                      "frames 1\n"
+                      "expect store Cash 150\n"
+                      "press CharachterSelectionUI.NextButtonPressed\n"
+                      "expect active /Canvas/Lock false\n"
+                      "expect active /Canvas/BuyButton false\n"
+                      "press CharachterSelectionUI.PlayButtonPressed\n"
+                      "frames 1\n"
+                      "expect scene LevelSelection\n"),
               0)
         << Output();
 }
 
 TEST_F(MenusRestartTest, ScreenshotNumbersGoOnAfterARestart) {
-    ASSERT_EQ(Run("MainMenu",
-                  "frames 1\n"
-                  "mouse right\nframes 1\nmouse right\nframes 1\nmouse right\nframes 1\n"
-                  "expect file screenshot4.png\n"
-                  "expect store screen 4\n"),
+    ASSERT_EQ(RunGame("MainMenu",
+                      "frames 1\n"
+                      "mouse right\nframes 1\nmouse right\nframes 1\nmouse right\nframes 1\n"
+                      "expect file screenshot4.png\n"
+                      "expect store screen 4\n"),
               0)
         << Output();
-    ASSERT_EQ(Run("LevelSelection",
-                  "frames 1\n"
-                  "expect store screen 4\n"
-                  "mouse right\nframes 1\n"
-                  "expect file screenshot5.png\n"
-                  "expect store screen 5\n"),
+    ASSERT_EQ(RunGame("LevelSelection",
+                      "frames 1\n"
+                      "expect store screen 4\n"
+                      "mouse right\nframes 1\n"
+                      "expect file screenshot5.png\n"
+                      "expect store screen 5\n"),
               0)
         << Output();
     for (int n = 2; n <= 5; ++n)
