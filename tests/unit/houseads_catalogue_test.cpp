@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine_fixture.h"
 #include "houseads/house_ad_classes.h"
@@ -51,6 +53,14 @@ class HouseAdCatalogue : public EngineTest {
         Assets::SetDir(savedAssets);
         SceneLoader::ClearCache();
         fs::remove_all(dir);
+    }
+    // Frames until `done`, giving the download workers time, for at most ten seconds.
+    template <class F>
+    void RunUntil(F done) {
+        for (int i = 0; i < 10000 && !done(); ++i) {
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     bool LoggedStartingWith(const std::string& prefix) const {
         for (const auto& line : Log::Lines())
@@ -106,14 +116,12 @@ TEST_F(HouseAdCatalogue, TheServicesReachItByItsRegisteredNames) {
 
     // Its first frame downloads the catalogue; the connectivity check's restart of the download
     // runs the same sequence again.
-    for (int i = 0; i < 500 && catalogue->adData.empty(); ++i)
-        Frames(1);
+    RunUntil([&] { return !catalogue->adData.empty(); });
     ASSERT_EQ(catalogue->adData.size(), 1u);
     catalogue->adData.clear();
     catalogue->url.clear();
     HouseAdLink::DownloadCatalogue();
-    for (int i = 0; i < 500 && catalogue->adData.empty(); ++i)
-        Frames(1);
+    RunUntil([&] { return !catalogue->adData.empty(); });
     ASSERT_EQ(catalogue->adData.size(), 1u);
     EXPECT_EQ(catalogue->adData[0].id, "com.cradlewick.farm");
     EXPECT_EQ(catalogue->url, catalogue->AND_Ad_Json_link);
