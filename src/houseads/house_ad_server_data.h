@@ -20,21 +20,11 @@ namespace bh {
 
 class HouseAdServerData : public Behaviour {
   public:
-    // Process-wide
-    static inline Ref<HouseAdServerData> HouseAd_instance;
+    static inline Ref<HouseAdServerData> HouseAd_instance;  // the live catalogue
 
-    // Scene-configured
-    std::string AND_Ad_Json_link;
-    std::string IOS_Ad_Json_link;  // kept for iOS builds; not read here
-    Ref<SceneObject> AdImage;      // the image widget the ad picture is put into
-    Ref<SceneObject> panel;        // the house-ad panel; its first child is the ad content
-    bool IsAdAvailableForThisUser = false;
-    int maxAdCounter = 0;  // a search stops early at an app shown fewer times than this
-    // Every download gives up after this many seconds, so a stalling server costs nothing but
-    // the missing ad.
-    float downloadTimeout = 15.0f;
-
-    // Object
+    // Fields marked "scene" come from scene data; the catalogue keeps the others itself.
+    std::string AND_Ad_Json_link;          // scene: the catalogue's address
+    std::string IOS_Ad_Json_link;          // scene: kept for iOS builds; not read here
     std::vector<AdDateFromServer> adData;  // the catalogue in document order; only appended to
     std::optional<Ad> ad;                  // the last entry whose picture arrived
     std::string url;                       // the address of the last catalogue download
@@ -42,9 +32,16 @@ class HouseAdServerData : public Behaviour {
     bool isLoaded = false;                 // a picture is ready and has not been shown yet
     bool isLoaded1 = false;
     bool isLoadingAd = false;  // a search started; cleared when its picture has arrived
+    Ref<SceneObject> AdImage;  // scene: the image widget the ad picture is put into
+    Ref<SceneObject> panel;    // scene: the house-ad panel; its first child is the ad content
     bool isShow = false;
-    std::string deviceInfo = "_p.jpg";  // picture variant for this screen
-    int maxRecheckCounter = 0;          // entries of the last catalogue read
+    std::string deviceInfo = "_p.jpg";      // picture variant for this screen
+    bool IsAdAvailableForThisUser = false;  // scene; cleared when every app is installed
+    int maxAdCounter = 0;       // scene: a search stops early at an app shown fewer times than this
+    int maxRecheckCounter = 0;  // entries of the last catalogue read
+    // Scene: every download gives up after this many seconds, so a stalling server costs
+    // nothing but the missing ad.
+    float downloadTimeout = 15.0f;
 
     // The live catalogue, made from the "HouseAdServerData" template when no scene holds one.
     static HouseAdServerData* Instance();
@@ -76,9 +73,9 @@ class HouseAdServerData : public Behaviour {
     static void Bind(ClassBinder<HouseAdServerData>& b);
 
   private:
-    static inline bool instantiated = false;
-    static inline bool IsPersistent = true;
-    bool destroying = false;
+    static inline bool instantiated = false;  // Instance has resolved the live catalogue
+    static inline bool IsPersistent = true;   // the catalogue survives scene loads
+    bool destroying = false;                  // set on a copy that removes itself
     // Per entry of adData: whether it came from a bundled catalogue, whose pictures may be
     // files of the game; a catalogue from the network may only name web pictures.
     std::vector<bool> bundledEntries_;

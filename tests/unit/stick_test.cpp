@@ -237,7 +237,8 @@ TEST_F(StickPlayerMovement, WalksRelativeToTheCameraAndFacesItsWay) {
     Frames(30);
     EXPECT_NEAR(player->Position().z, -0.5f * movement->walkSpeed, 0.15f);
     EXPECT_NEAR(player->EulerAngles().y, 180.0f, 0.5f);
-    EXPECT_EQ(PlayerMovement::WalkDirection({3, 4}, {1, 0, 0}, {0, -1, 1}), glm::vec3(0.6f, 0, 0.8f));
+    EXPECT_EQ(PlayerMovement::WalkDirection({3, 4}, {1, 0, 0}, {0, -1, 1}),
+              glm::vec3(0.6f, 0, 0.8f));
 }
 
 TEST_F(StickPlayerMovement, WallsStopTheWalk) {

@@ -1,5 +1,7 @@
 // The baby's trigger handling on a small level built in code: what each tagged volume does to the
 // shared state, the store and the props, level by level, and the gaps a level's data can leave.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,7 +48,10 @@ class TasksBabyTrigger : public EngineTest {
         RegisterCoreClasses();
         RegisterTaskClasses();
         EngineTest::SetUp();
-        dir = std::filesystem::path(::testing::TempDir()) / "tasks_baby_trigger";
+        dir = std::filesystem::path(::testing::TempDir()) /
+              (std::string("tasks_baby_trigger_") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::string error;
         ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
@@ -69,7 +74,7 @@ class TasksBabyTrigger : public EngineTest {
         popOver->SetActive(false);
 
         baby = Make("Baby");
-        for (const char* part : {"Diaper", "Body", "Accessory"})
+        for (const char* part : {"Diaper", "Figure", "Accessory"})
             Make(part, baby);
         baby->Add<CharacterMover>();
         trigger = baby->Add<BabyTrigger>();
@@ -181,8 +186,11 @@ TEST_F(TasksBabyTrigger, KeyObjectSoundAndClothesByLevel) {
         const char* sound;
         bool clothesAtOnce;
     };
-    const Case cases[] = {{2, "win", false}, {3, "win", false}, {10, "win", false},
-                          {4, "pick", true}, {5, "pick", false}};
+    const Case cases[] = {{2, "win", false},
+                          {3, "win", false},
+                          {10, "win", false},
+                          {4, "pick", true},
+                          {5, "pick", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Fresh();

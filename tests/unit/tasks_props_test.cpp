@@ -28,7 +28,9 @@ class PropsActionProbe : public Behaviour {
   public:
     std::vector<int> runs;
     void Run(int action) { runs.push_back(action); }
-    static void Bind(ClassBinder<PropsActionProbe>& b) { b.Operation("Run", &PropsActionProbe::Run); }
+    static void Bind(ClassBinder<PropsActionProbe>& b) {
+        b.Operation("Run", &PropsActionProbe::Run);
+    }
 };
 
 namespace test {
@@ -145,14 +147,14 @@ TEST_F(TasksProps, LevelObjectsHideInTheirOwnLevel) {
         bool toy, feeder, toys;
         const char* hiddenIn;  // the levels, as digits (0 for 10)
     };
-    const Case cases[] = {{true, false, false, "2"},     {false, true, false, "30"},
-                          {false, false, true, "7"},     {false, false, false, ""},
+    const Case cases[] = {{true, false, false, "2"}, {false, true, false, "30"},
+                          {false, false, true, "7"}, {false, false, false, ""},
                           {true, true, false, "2"},  // the first switch counts
                           {false, true, true, "30"}};
     for (const Case& c : cases)
         for (int level = 1; level <= 10; ++level) {
-            const bool hidden = std::string(c.hiddenIn).find(char('0' + level % 10)) !=
-                                std::string::npos;
+            const bool hidden =
+                std::string(c.hiddenIn).find(char('0' + level % 10)) != std::string::npos;
             EXPECT_EQ(ObjectDisappear::ShownIn(level, c.toy, c.feeder, c.toys), !hidden)
                 << "level " << level << " switches " << c.toy << c.feeder << c.toys;
         }
