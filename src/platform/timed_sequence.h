@@ -107,6 +107,8 @@ inline WaitAwaiter NextFrame() {
     return {WaitKind::NextFrame, 0.0, {}};
 }
 // Resumes in the first later frame in which `done` returns true (a download finishing, say).
+// Bind it to a named variable before `co_await` when the lambda captures anything with a
+// destructor: GCC 12 destroys such temporaries inside a co_await expression twice.
 inline WaitAwaiter WaitUntil(std::function<bool()> done) {
     return {WaitKind::Condition, 0.0, std::move(done)};
 }

@@ -2,7 +2,10 @@
 // A download on a worker thread that completes on the main thread. The request is started at
 // once; its state is read on the main thread, typically from a timed sequence:
 //   auto r = WebRequest::Get(url, 10, 1 << 20);
-//   co_await WaitUntil([r] { return r->IsDone(); });
+//   auto done = WaitUntil([r] { return r->IsDone(); });
+//   co_await done;
+// (Name the awaiter: this compiler destroys a lambda temporary inside a co_await expression one
+// time too many, which frees what it captured.)
 // Dropping the last handle aborts a download still running.
 
 #include <cstddef>
