@@ -8,6 +8,14 @@
 #include "platform/rect_transform.h"
 
 namespace bh {
+namespace {
+
+// An axis the stick has removed stays removed: writing to it does not bring it back.
+void Write(const std::string& axis, float value) {
+    if (Input::HasAxis(axis)) Input::SetAxis(axis, value);
+}
+
+}  // namespace
 
 void Joystick::OnEnable() {
     if (isalreadycreated) return;
@@ -74,8 +82,8 @@ void Joystick::UpdateVirtualAxes(glm::vec3 value) {
     }
     const glm::vec3 delta = value - m_StartPos;
     const float range = MovementRange > 0 ? float(MovementRange) : 1.0f;
-    if (m_UseX) Input::SetAxis(m_HorizontalVirtualAxis, delta.x / range);
-    if (m_UseY) Input::SetAxis(m_VerticalVirtualAxis, delta.y / range);
+    if (m_UseX) Write(m_HorizontalVirtualAxis, delta.x / range);
+    if (m_UseY) Write(m_VerticalVirtualAxis, delta.y / range);
 }
 
 glm::vec3 Joystick::KnobPosition() const {

@@ -304,8 +304,23 @@ void GameController::CommonControlsOFF() {
 
 // ---- The level loop --------------------------------------------------------------------------
 
+// The record is process-wide: a choice changed under a running level (by a script, or a fault
+// elsewhere) must not index past a table. The loop then stands still, with one error line.
+bool GameController::ChoicesStillFit() {
+    const int level = LevelIndex();
+    const int baby = SV::CharachterId;
+    bool fits = level >= 0 && level < int(TargetTime.size()) && level < int(LevelAwardCash.size()) && baby >= 0 &&
+                baby < int(ClotheinHand.size());
+    if (!fits && !reportedMisfit_) {
+        reportedMisfit_ = true;
+        Log::Error("GameController: level " + std::to_string(SV::levelId) + " with baby " + std::to_string(baby) +
+                   " changed under the running level; the level loop stands still");
+    }
+    return fits;
+}
+
 void GameController::OnFrame() {
-    if (!levelStarted_) return;
+    if (!levelStarted_ || !ChoicesStillFit()) return;
     KeepClothesInHand();
     KeepCrying();
     PostCollectionMessages();

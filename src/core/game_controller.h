@@ -117,6 +117,8 @@ class GameController : public Behaviour {
     static inline Ref<GameController> instance;
 
     bool TablesFitChoices() const;
+    bool ChoicesStillFit();
+    bool reportedMisfit_ = false;
     void PlaceBaby();
     void ActivateLevel();
     void ShowOpeningObjective();

@@ -117,6 +117,10 @@ TEST_F(StickJoystick, DisablingRemovesTheAxesForGood) {
     knob->Parent()->SetActive(true);
     EXPECT_FALSE(Input::HasAxis("Horizontal"));
     EXPECT_TRUE(stick->IsActiveAndEnabled());
+    Hold({50, 50});  // the knob still moves, the removed axes stay away
+    EXPECT_NEAR(glm::distance(Knob(), rest + glm::vec2(50, 50)), 0.0f, 1e-3f);
+    EXPECT_FALSE(Input::HasAxis("Horizontal"));
+    EXPECT_FALSE(Input::HasAxis("Vertical"));
 }
 
 // ---- the follow camera --------------------------------------------------------------------
