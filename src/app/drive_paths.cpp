@@ -44,19 +44,19 @@ SceneObject* DrivePaths::ResolveObject(const std::string& path, std::string* err
         if (!c) return notFound("no " + head.substr(1) + " in the loaded scenes");
         start = c->Owner();
     } else if (head[0] == '@') {
-        std::string spec = head.substr(1);
+        std::string desc = head.substr(1);
         int index = 0;
-        if (auto bracket = spec.find('['); bracket != std::string::npos) {
-            if (spec.back() != ']') return notFound("bad index in " + head);
+        if (auto bracket = desc.find('['); bracket != std::string::npos) {
+            if (desc.back() != ']') return notFound("bad index in " + head);
             auto [p, ec] =
-                std::from_chars(spec.data() + bracket + 1, spec.data() + spec.size() - 1, index);
-            if (ec != std::errc() || p != spec.data() + spec.size() - 1)
+                std::from_chars(desc.data() + bracket + 1, desc.data() + desc.size() - 1, index);
+            if (ec != std::errc() || p != desc.data() + desc.size() - 1)
                 return notFound("bad index in " + head);
-            spec = spec.substr(0, bracket);
+            desc = desc.substr(0, bracket);
         }
-        auto dot = spec.find('.');
+        auto dot = desc.find('.');
         if (dot == std::string::npos) return notFound(head + " must be written @Class.field");
-        std::string cls = spec.substr(0, dot), fieldName = spec.substr(dot + 1);
+        std::string cls = desc.substr(0, dot), fieldName = desc.substr(dot + 1);
         const ClassInfo* info = Registry::Find(cls);
         if (!info) return notFound("no class " + cls);
         const FieldInfo* field = info->FindField(fieldName);

@@ -394,12 +394,12 @@ void Driver::Call(const Words& w) {
         at = 2;
     }
     if (at >= w.size()) throw ScriptError("usage: call [PATH] Class.Operation [VALUE ...]");
-    const std::string& spec = w[at].text;
-    auto dot = spec.find('.');
-    if (dot == std::string::npos) throw ScriptError("expected Class.Operation, found " + spec);
-    const ClassInfo& info = Class(spec.substr(0, dot));
-    const OperationInfo* op = info.FindOperation(spec.substr(dot + 1));
-    if (!op) throw ScriptError(info.name + " has no operation " + spec.substr(dot + 1));
+    const std::string& desc = w[at].text;
+    auto dot = desc.find('.');
+    if (dot == std::string::npos) throw ScriptError("expected Class.Operation, found " + desc);
+    const ClassInfo& info = Class(desc.substr(0, dot));
+    const OperationInfo* op = info.FindOperation(desc.substr(dot + 1));
+    if (!op) throw ScriptError(info.name + " has no operation " + desc.substr(dot + 1));
     std::vector<json> args;
     for (std::size_t i = at + 1; i < w.size(); ++i)
         args.push_back(Value(w[i]));
@@ -411,9 +411,9 @@ void Driver::Call(const Words& w) {
     try {
         op->invoke(target, args, &paths_);
     } catch (const FieldError& e) {
-        throw ScriptError(spec + ": " + e.what());
+        throw ScriptError(desc + ": " + e.what());
     } catch (const NullReference& e) {
-        Log::Error(spec + " failed: " + e.what());
+        Log::Error(desc + " failed: " + e.what());
     }
 }
 

@@ -70,31 +70,31 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
     if (!ReadLibraryFile(assetDir + "/sprites.json", &sprites, error)) return false;
     if (!ReadLibraryFile(assetDir + "/clips.json", &clips, error)) return false;
     try {
-        for (auto& [name, spec] : materials.items()) {
+        for (auto& [name, desc] : materials.items()) {
             if (name.rfind("//", 0) == 0) continue;  // notes
             auto m = std::make_shared<Material>();
             m->name = name;
-            if (spec.contains("color")) m->color = DecodeColor(spec["color"]);
-            if (spec.contains("texture")) m->texture = spec["texture"].get<std::string>();
-            m->transparent = spec.value("transparent", m->color.a < 1.0f);
+            if (desc.contains("color")) m->color = DecodeColor(desc["color"]);
+            if (desc.contains("texture")) m->texture = desc["texture"].get<std::string>();
+            m->transparent = desc.value("transparent", m->color.a < 1.0f);
             AddMaterial(std::move(m));
         }
-        for (auto& [name, spec] : sprites.items()) {
+        for (auto& [name, desc] : sprites.items()) {
             if (name.rfind("//", 0) == 0) continue;  // notes
             auto s = std::make_shared<Sprite>();
             s->name = name;
-            if (spec.contains("color")) s->color = DecodeColor(spec["color"]);
-            s->shape = spec.value("shape", std::string("rect"));
-            s->width = spec.value("width", 64);
-            s->height = spec.value("height", 64);
+            if (desc.contains("color")) s->color = DecodeColor(desc["color"]);
+            s->shape = desc.value("shape", std::string("rect"));
+            s->width = desc.value("width", 64);
+            s->height = desc.value("height", 64);
             AddSprite(std::move(s));
         }
-        for (auto& [name, spec] : clips.items()) {
+        for (auto& [name, desc] : clips.items()) {
             if (name.rfind("//", 0) == 0) continue;  // notes
             auto c = std::make_shared<AudioClip>();
             c->name = name;
-            c->length = spec.value("length", 1.0f);
-            c->loop = spec.value("loop", false);
+            c->length = desc.value("length", 1.0f);
+            c->loop = desc.value("loop", false);
             AddClip(std::move(c));
         }
     } catch (const std::exception& e) {

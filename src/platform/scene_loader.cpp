@@ -97,9 +97,9 @@ class Builder {
   public:
     explicit Builder(std::string file) : file_(std::move(file)) {}
 
-    std::unique_ptr<SceneObject> BuildRoot(const Json& spec) {
+    std::unique_ptr<SceneObject> BuildRoot(const Json& desc) {
         auto root = std::make_unique<SceneObject>();
-        Build(spec, root.get(), root.get(), 0);
+        Build(desc, root.get(), root.get(), 0);
         return root;
     }
 
@@ -128,22 +128,22 @@ class Builder {
     }
     std::string Where(SceneObject* o) const { return file_ + ": object " + o->Path(); }
 
-    // Fills `into` (already made) from an object spec or a template instance.
-    void Build(const Json& spec, SceneObject* into, SceneObject* instanceRoot, int depth) {
+    // Fills `into` (already made) from an object desc or a template instance.
+    void Build(const Json& desc, SceneObject* into, SceneObject* instanceRoot, int depth) {
         if (depth > kMaxDepth)
             throw LoadError(file_ + ": objects or templates nest deeper than 64 levels");
-        if (!spec.is_object())
+        if (!desc.is_object())
             throw LoadError(Where(into) + ": an object must be a JSON object, found " +
-                            DescribeJson(spec));
-        if (spec.contains("template")) {
-            BuildInstance(spec, into, depth);
+                            DescribeJson(desc));
+        if (desc.contains("template")) {
+            BuildInstance(desc, into, depth);
             return;
         }
-        ApplyObjectKeys(spec, into, instanceRoot, depth, /*allowChildren=*/true);
+        ApplyObjectKeys(desc, into, instanceRoot, depth, /*allowChildren=*/true);
     }
 
-    void BuildInstance(const Json& spec, SceneObject* into, int depth) {
-        const Json& nameValue = spec["template"];
+    void BuildInstance(const Json& desc, SceneObject* into, int depth) {
+        const Json& nameValue = desc["template"];
         if (!nameValue.is_string())
             throw LoadError(Where(into) + ": \"template\" must be a template name");
         std::string name = nameValue.get<std::string>();
@@ -165,8 +165,8 @@ class Builder {
         file_ = outerFile;
         templateStack_.pop_back();
         // The instance's own keys override the template's.
-        ApplyObjectKeys(spec, into, into, depth, /*allowChildren=*/true);
-        if (spec.contains("override")) ApplyOverrides(spec["override"], into, depth);
+        ApplyObjectKeys(desc, into, into, depth, /*allowChildren=*/true);
+        if (desc.contains("override")) ApplyOverrides(desc["override"], into, depth);
     }
 
     void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
@@ -183,49 +183,49 @@ class Builder {
         }
     }
 
-    void ApplyObjectKeys(const Json& spec, SceneObject* o, SceneObject* instanceRoot, int depth,
+    void ApplyObjectKeys(const Json& desc, SceneObject* o, SceneObject* instanceRoot, int depth,
                          bool allowChildren) {
         static const std::vector<std::string> known = {
             "name",  "tag",        "active",   "position", "rotation",
             "scale", "components", "children", "template", "override"};
-        if (spec.contains("name"))
-            o->name = Text(spec, "name", o);  // first: errors name the object
-        for (auto& [key, value] : spec.items()) {
+        if (desc.contains("name"))
+            o->name = Text(desc, "name", o);  // first: errors name the object
+        for (auto& [key, value] : desc.items()) {
             if (key.rfind("//", 0) == 0) continue;  // notes for people
             if (std::find(known.begin(), known.end(), key) == known.end())
                 throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
         }
-        if (spec.contains("tag")) o->tag = Text(spec, "tag", o);
-        if (spec.contains("active")) {
-            if (!spec["active"].is_boolean())
+        if (desc.contains("tag")) o->tag = Text(desc, "tag", o);
+        if (desc.contains("active")) {
+            if (!desc["active"].is_boolean())
                 throw LoadError(Where(o) + ": \"active\" must be true or false");
-            o->SetActive(spec["active"].get<bool>());
+            o->SetActive(desc["active"].get<bool>());
         }
-        Transform(spec, o);
-        if (spec.contains("components")) Components(spec["components"], o, instanceRoot);
-        if (allowChildren && spec.contains("children")) {
-            const Json& children = spec["children"];
+        Transform(desc, o);
+        if (desc.contains("components")) Components(desc["components"], o, instanceRoot);
+        if (allowChildren && desc.contains("children")) {
+            const Json& children = desc["children"];
             if (!children.is_array()) throw LoadError(Where(o) + ": \"children\" must be a list");
-            for (const auto& childSpec : children) {
+            for (const auto& childDesc : children) {
                 SceneObject* child = o->CreateChild("GameObject");
-                Build(childSpec, child, instanceRoot, depth + 1);
+                Build(childDesc, child, instanceRoot, depth + 1);
             }
         }
     }
 
-    std::string Text(const Json& spec, const char* key, SceneObject* o) {
-        if (!spec[key].is_string()) throw LoadError(Where(o) + ": \"" + key + "\" must be a text");
-        return spec[key].get<std::string>();
+    std::string Text(const Json& desc, const char* key, SceneObject* o) {
+        if (!desc[key].is_string()) throw LoadError(Where(o) + ": \"" + key + "\" must be a text");
+        return desc[key].get<std::string>();
     }
 
-    void Transform(const Json& spec, SceneObject* o) {
+    void Transform(const Json& desc, SceneObject* o) {
         try {
-            if (spec.contains("position"))
-                FieldCodec<glm::vec3>::Decode(spec["position"], o->localPosition, nullptr);
-            if (spec.contains("rotation"))
-                FieldCodec<glm::quat>::Decode(spec["rotation"], o->localRotation, nullptr);
-            if (spec.contains("scale")) {
-                const Json& s = spec["scale"];
+            if (desc.contains("position"))
+                FieldCodec<glm::vec3>::Decode(desc["position"], o->localPosition, nullptr);
+            if (desc.contains("rotation"))
+                FieldCodec<glm::quat>::Decode(desc["rotation"], o->localRotation, nullptr);
+            if (desc.contains("scale")) {
+                const Json& s = desc["scale"];
                 if (s.is_number())
                     o->localScale = glm::vec3(s.get<float>());
                 else
@@ -238,10 +238,10 @@ class Builder {
 
     void Components(const Json& list, SceneObject* o, SceneObject* instanceRoot) {
         if (!list.is_array()) throw LoadError(Where(o) + ": \"components\" must be a list");
-        for (const auto& spec : list) {
-            if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+        for (const auto& desc : list) {
+            if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
                 throw LoadError(Where(o) + ": a component needs a \"type\"");
-            std::string type = spec["type"].get<std::string>();
+            std::string type = desc["type"].get<std::string>();
             const ClassInfo* info = Registry::Find(type);
             if (!info || !info->factory)
                 throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
@@ -250,13 +250,13 @@ class Builder {
             for (auto& p : pending_)
                 if (p.holder == o && p.info == info) existing = &p;
             if (existing) {
-                for (auto& [key, value] : spec.items())
+                for (auto& [key, value] : desc.items())
                     existing->values[key] = value;
                 existing->file = file_;
                 continue;
             }
             Component* c = o->AddComponent(info->factory());
-            pending_.push_back(PendingFields{c, info, spec, o, instanceRoot, file_});
+            pending_.push_back(PendingFields{c, info, desc, o, instanceRoot, file_});
         }
     }
 
@@ -275,8 +275,8 @@ std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std
             throw LoadError(path + ": a scene file needs an \"objects\" list");
         auto scene = std::make_unique<Scene>(name, buildIndex);
         Builder builder(path);
-        for (const auto& spec : data["objects"])
-            scene->AdoptRoot(builder.BuildRoot(spec));
+        for (const auto& desc : data["objects"])
+            scene->AdoptRoot(builder.BuildRoot(desc));
         builder.ApplyFields({scene.get(), Engine::Get().PersistentScene()}, nullptr);
         return scene;
     } catch (const std::exception& e) {
