@@ -39,7 +39,8 @@ void RegisterAllClasses() {
     RegisterTaskClasses();
     RegisterCharacterClasses();
     RegisterHouseAdClasses();
-    for (auto& extra : ExtraRegistrations()) extra();
+    for (auto& extra : ExtraRegistrations())
+        extra();
 }
 
 }  // namespace bh
