@@ -125,29 +125,13 @@ void Animation::Advance(float frameDelta) {
     if (weight >= 1.0f) fadeFrom_.clear();
     if (finished) playing_ = false;
     // Events last, so they see this frame's pose; one that switches clips ends the old clip's run.
-    for (const auto& e : due) {
-        if (generation_ != generation) break;
-        FireAnimationEvent(e, Owner(), [&](const std::string& problem) {
-            ReportOnce(clipName + "|event|" + e.call.call,
-                       "clip \"" + clipName + "\" event " + e.call.call + ": " + problem);
-        });
-    }
+    FireDueEvents(
+        clipName, due, Owner(), [&] { return generation_ == generation; },
+        [&](const std::string& key, const std::string& problem) { ReportOnce(key, problem); });
 }
 
 void Animation::UpdateAll() {
-    const float dt = Time::DeltaTime();
-    std::vector<Ref<Animation>> live;
-    for (Animation* a : Engine::Get().AllOf<Animation>())
-        if (a->IsActiveAndEnabled()) live.emplace_back(a);
-    for (auto& ref : live) {
-        Animation* a = ref.get();
-        if (!a || !a->IsActiveAndEnabled()) continue;
-        try {
-            a->Advance(dt);
-        } catch (const std::exception& e) {
-            Log::Error("Animation on " + a->Where() + " failed: " + e.what());
-        }
-    }
+    AdvanceLivePlayers<Animation>("Animation");
 }
 
 void Animation::OnLive() {

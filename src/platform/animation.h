@@ -41,7 +41,8 @@ class Animation : public Component {
 
     // Moves the playhead by one frame of scaled time (`frameDelta`, before `speed`).
     void Advance(float frameDelta);
-    static void UpdateAll();  // the Animation frame phase
+    std::string Where() const;  // the animated object's path, for log lines
+    static void UpdateAll();    // the Animation frame phase
 
     static void Bind(ClassBinder<Animation>& b);
 
@@ -52,7 +53,6 @@ class Animation : public Component {
   private:
     bool Start(const std::string& clipName, float fadeSeconds);
     void ReportOnce(const std::string& key, const std::string& problem);
-    std::string Where() const;
 
     std::string current_;
     float time_ = 0.0f;

@@ -364,3 +364,20 @@ void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefRes
 }
 
 }  // namespace bh
+
+namespace bh {
+
+void FireDueEvents(
+    const std::string& clipName, const std::vector<AnimationEvent>& due, SceneObject* animated,
+    const std::function<bool()>& stillCurrent,
+    const std::function<void(const std::string& key, const std::string& problem)>& report) {
+    for (const auto& e : due) {
+        if (!stillCurrent()) break;
+        FireAnimationEvent(e, animated, [&](const std::string& problem) {
+            report(clipName + "|event|" + e.call.call,
+                   "clip \"" + clipName + "\" event " + e.call.call + ": " + problem);
+        });
+    }
+}
+
+}  // namespace bh

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/event_binding.h"
 #include "platform/field_codec.h"
+#include "platform/game_time.h"
+#include "platform/log.h"
 #include "platform/scene_object.h"
 
 namespace bh {
@@ -93,7 +96,34 @@ float AdvanceClip(const AnimationClip& clip, bool loop, float time, float delta,
 void FireAnimationEvent(const AnimationEvent& event, SceneObject* animated,
                         const std::function<void(const std::string& problem)>& onMissing);
 
+// Runs the events a clip crossed this frame, in order, while `stillCurrent` holds (an event that
+// switches clips ends the old clip's run). Problems go to `report(key, problem)` so the caller can
+// log each once.
+void FireDueEvents(
+    const std::string& clipName, const std::vector<AnimationEvent>& due, SceneObject* animated,
+    const std::function<bool()>& stillCurrent,
+    const std::function<void(const std::string& key, const std::string& problem)>& report);
+
 const char* TrackPropertyName(TrackProperty property);
+
+// Advances every live player of type T (Animation, Animator) by the frame's duration. A failing
+// one is logged and the others go on; one destroyed or switched off by an earlier one is skipped.
+template <class T>
+void AdvanceLivePlayers(const char* kind) {
+    const float dt = Time::DeltaTime();
+    std::vector<Ref<T>> live;
+    for (T* p : Engine::Get().View<T>())
+        if (p->IsActiveAndEnabled()) live.emplace_back(p);
+    for (auto& ref : live) {
+        T* p = ref.get();
+        if (!p || !p->IsActiveAndEnabled()) continue;
+        try {
+            p->Advance(dt);
+        } catch (const std::exception& e) {
+            Log::Error(std::string(kind) + " on " + p->Where() + " failed: " + e.what());
+        }
+    }
+}
 
 template <>
 struct FieldCodec<AnimationClip> {

@@ -335,29 +335,14 @@ void Animator::PlayStateClip(float frameDelta) {
                                                                "\", which finds no object");
                    });
     if (weight >= 1.0f) fadeFrom_.clear();
-    for (const auto& e : due) {
-        if (generation_ != generation) break;  // an event switched states
-        FireAnimationEvent(e, Owner(), [&](const std::string& problem) {
-            ReportOnce(clipName + "|event|" + e.call.call,
-                       "clip \"" + clipName + "\" event " + e.call.call + ": " + problem);
-        });
-    }
+    // An event that switches states ends the old state's run.
+    FireDueEvents(
+        clipName, due, Owner(), [&] { return generation_ == generation; },
+        [&](const std::string& key, const std::string& problem) { ReportOnce(key, problem); });
 }
 
 void Animator::UpdateAll() {
-    const float dt = Time::DeltaTime();
-    std::vector<Ref<Animator>> live;
-    for (Animator* a : Engine::Get().AllOf<Animator>())
-        if (a->IsActiveAndEnabled()) live.emplace_back(a);
-    for (auto& ref : live) {
-        Animator* a = ref.get();
-        if (!a || !a->IsActiveAndEnabled()) continue;
-        try {
-            a->Advance(dt);
-        } catch (const std::exception& e) {
-            Log::Error("Animator on " + a->Where() + " failed: " + e.what());
-        }
-    }
+    AdvanceLivePlayers<Animator>("Animator");
 }
 
 void Animator::ReportOnce(const std::string& key, const std::string& problem) {

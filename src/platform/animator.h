@@ -101,7 +101,8 @@ class Animator : public Component {
     float StateTime() const { return stateElapsed_; }  // seconds in the current state
 
     void Advance(float frameDelta);
-    static void UpdateAll();  // the Animation frame phase
+    std::string Where() const;  // the animated object's path, for log lines
+    static void UpdateAll();    // the Animation frame phase
 
     static void Bind(ClassBinder<Animator>& b);
 
@@ -123,7 +124,6 @@ class Animator : public Component {
     const AnimatorParameter* CheckParameter(const std::string& name, AnimatorParameterType type,
                                             const char* use);
     void ReportOnce(const std::string& key, const std::string& problem);
-    std::string Where() const;
 
     bool started_ = false;
     std::map<std::string, bool> values_;
