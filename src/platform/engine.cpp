@@ -144,16 +144,19 @@ void Engine::KeepAcrossLoads(SceneObject* object) {
     if (moved) persistent_->AdoptRoot(std::move(moved));
 }
 
+// A plain recursive walk: finds by tag or name run often, and a recursive std::function would
+// allocate on every call.
+static void WalkTree(SceneObject* o, const std::function<void(SceneObject*)>& visit) {
+    visit(o);
+    for (std::size_t i = 0; i < o->Children().size(); ++i)
+        WalkTree(o->Children()[i].get(), visit);
+}
+
 void Engine::ForEachObject(const std::function<void(SceneObject*)>& visit) const {
-    std::function<void(SceneObject*)> walk = [&](SceneObject* o) {
-        visit(o);
-        for (std::size_t i = 0; i < o->Children().size(); ++i)
-            walk(o->Children()[i].get());
-    };
     for (Scene* s : {active_.get(), persistent_.get()}) {
         if (!s) continue;
         for (std::size_t i = 0; i < s->Roots().size(); ++i)
-            walk(s->Roots()[i].get());
+            WalkTree(s->Roots()[i].get(), visit);
     }
 }
 
