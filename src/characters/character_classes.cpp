@@ -2,6 +2,8 @@
 
 #include "characters/joystick.h"
 #include "characters/smooth_follow.h"
+#include "characters/vehicle_classes.h"
+#include "characters/walker_classes.h"
 #include "platform/player_movement.h"
 #include "platform/registry.h"
 
@@ -18,6 +20,8 @@ void RegisterCharacterClasses() {
                        {"OnlyVertical", int(Joystick::AxisOption::OnlyVertical)}});
     Registry::Register<Joystick>("Joystick");
     Registry::Register<SmoothFollow>("SmoothFollow");
+    RegisterWalkerClasses();
+    RegisterVehicleClasses();
 }
 
 }  // namespace bh
