@@ -10,6 +10,7 @@
 
 #include "app/class_registration.h"
 #include "app/driver.h"
+#include "app/monkey.h"
 #include "app/options.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
@@ -22,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/ui_system.h"
+#include "platform/web_request.h"
 
 namespace bh {
 namespace {
@@ -114,13 +116,29 @@ int RunApp(int argc, char** argv) {
     if (!options.script.empty() && !ReadScript(options.script, &script))
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
 
+    // The monkey's runs repeat exactly only with every download done the moment it starts; the
+    // replays of its logs ask for the same.
+    if (options.monkey || options.inlineDownloads) WebRequest::RunInline(true);
     if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
 
     int status = 0;
     std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    if (options.monkey)
-        return Fail(Driver::kScriptError, "the monkey tester is not part of this build yet");
-    if (options.headless) {
+    if (options.monkey) {
+        Monkey monkey(MonkeySettings{*options.monkey, seed, options.dataDir, options.scene,
+                                     options.monkeyLog});
+        if (options.headless) {
+            status = monkey.Run();
+        } else {
+            WindowBackend window;
+            WindowOptions windowOptions;
+            windowOptions.vsync = options.vsync;
+            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+            monkey.SetFrameRunner([&window](double dt) { window.Frame(dt); });
+            status = monkey.Run();
+            Engine::Get().Reset();
+            window.Close();
+        }
+    } else if (options.headless) {
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
         status = driver.Run(script);
     } else {

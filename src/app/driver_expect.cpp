@@ -203,14 +203,14 @@ Driver::Check Driver::Evaluate(const Words& all, std::size_t first) {
                             " opened since the last mark; it was not");
         } else if (kind == "ad") {
             if (w.size() != 4) usage("expect ad request|show interstitial|banner|rewarded COUNT");
-            AdAction action;
+            AdAction action = AdAction::Request;  // usage() throws for any other word
             if (w[1].text == "request")
                 action = AdAction::Request;
             else if (w[1].text == "show")
                 action = AdAction::Show;
             else
                 usage("expect ad request|show interstitial|banner|rewarded COUNT");
-            AdKind adKind;
+            AdKind adKind = AdKind::Interstitial;
             if (w[2].text == "interstitial")
                 adKind = AdKind::Interstitial;
             else if (w[2].text == "banner")

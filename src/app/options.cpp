@@ -9,7 +9,8 @@ const char* Options::Usage() {
     return "usage: babyhouse [--headless] [--script FILE|-] [--data-dir DIR] [--scene NAME] "
            "[--seed N]\n"
            "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
-           "[--analytics-url URL]\n";
+           "[--analytics-url URL]\n"
+           "                 [--monkey-log FILE] [--inline-downloads]\n";
 }
 
 std::string Options::DefaultDataDir() {
@@ -65,6 +66,10 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
                 return false;
             }
             seed = n;
+        } else if (arg == "--inline-downloads") {
+            inlineDownloads = true;
+        } else if (arg == "--monkey-log") {
+            if (!value(&monkeyLog)) return false;
         } else if (arg == "--monkey") {
             long n = 0;
             if (!value(&v)) return false;
@@ -80,6 +85,10 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
     }
     if (!script.empty() && monkey) {
         *error = "--script and --monkey cannot be used together";
+        return false;
+    }
+    if (!monkeyLog.empty() && !monkey) {
+        *error = "--monkey-log needs --monkey N";
         return false;
     }
     if (dataDir.empty()) dataDir = DefaultDataDir();

@@ -15,6 +15,8 @@ struct Options {
     std::string scene;
     std::optional<std::uint64_t> seed;
     std::optional<long> monkey;
+    std::string monkeyLog;         // the monkey's events as a drive script
+    bool inlineDownloads = false;  // each download done when it starts, for exact repeats
     std::vector<std::string> sceneDirs;
     std::string assetDir;
     bool vsync = true;

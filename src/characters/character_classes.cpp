@@ -2,10 +2,13 @@
 
 #include "characters/joystick.h"
 #include "characters/smooth_follow.h"
+#include "characters/tap_target.h"
+#include "characters/trigger_events.h"
 #include "characters/vehicle_classes.h"
 #include "characters/walker_classes.h"
 #include "platform/player_movement.h"
 #include "platform/registry.h"
+#include "platform/ui_system.h"
 
 namespace bh {
 
@@ -20,6 +23,9 @@ void RegisterCharacterClasses() {
                        {"OnlyVertical", int(Joystick::AxisOption::OnlyVertical)}});
     Registry::Register<Joystick>("Joystick");
     Registry::Register<SmoothFollow>("SmoothFollow");
+    Registry::Register<TapTarget>("TapTarget");
+    Registry::Register<TriggerEvents>("TriggerEvents");
+    UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
     RegisterWalkerClasses();
     RegisterVehicleClasses();
 }

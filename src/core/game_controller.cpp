@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/cash_ledger.h"
 #include "core/static_variables.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
@@ -445,7 +446,9 @@ void GameController::AwardCash() {
         return;
     }
     PersistentStore& store = PersistentStore::Main();
-    store.SetInt(SV::Cash, store.GetInt(SV::Cash) + *award);
+    const int before = store.GetInt(SV::Cash);
+    store.SetInt(SV::Cash, before + *award);
+    CashLedger::Report(CashReason::LevelAward, before, before + *award);
 }
 
 void GameController::LevelUnlock() {

@@ -160,7 +160,8 @@ void HouseAdServerData::Processjson(std::string data) {
     std::string error;
     JsonReader catalogue = JsonReader::Parse(data, &error);
     if (!catalogue.Exists()) {
-        Log::Info("The house-ad catalogue is not JSON: " + error);
+        Log::Warning("The house-ad catalogue is not JSON: " + error +
+                     (url.empty() ? std::string() : " (from " + url + ")"));
         return;
     }
     if (!catalogue.IsArray()) Log::Info("The house-ad catalogue is not a JSON array: no entries");

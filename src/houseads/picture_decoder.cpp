@@ -17,6 +17,56 @@ bool IsJpeg(const unsigned char* data, std::size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
+// The byte at `at`, and 0 past the end, as the decoder reads it.
+unsigned ByteAt(const unsigned char* data, std::size_t size, std::size_t at) {
+    return at < size ? data[at] : 0u;
+}
+
+// Whether the Huffman tables of one DHT segment (its length field at `at`) each declare at most
+// 256 codes. The decoder writes a table's code sizes into room for 256 without counting them, so
+// a table that declares more would overwrite the memory after it. Read exactly as the decoder
+// reads the segment, tables past its stated length included.
+bool DhtTablesFit(const unsigned char* data, std::size_t size, std::size_t at) {
+    long left = long((ByteAt(data, size, at) << 8) | ByteAt(data, size, at + 1)) - 2;
+    std::size_t p = at + 2;
+    while (left > 0 && p < size) {
+        const unsigned q = ByteAt(data, size, p);
+        if ((q >> 4) > 1 || (q & 15) > 3) return true;  // the decoder refuses this table
+        long codes = 0;
+        for (std::size_t i = 1; i <= 16; ++i)
+            codes += long(ByteAt(data, size, p + i));
+        if (codes > 256) return false;
+        p += 17 + std::size_t(codes);
+        left -= 17 + codes;
+    }
+    return true;
+}
+
+// Every DHT segment of a JPEG, wherever it stands: before the frame, or between the scans of a
+// progressive picture. Segments are skipped by their length; inside a scan's coded data a 0xFF
+// is only ever followed by 0x00 (a stuffed byte) or a restart marker, so the next other marker
+// is found by looking for 0xFF, as the decoder does.
+bool JpegTablesFit(const unsigned char* data, std::size_t size) {
+    std::size_t p = 2;  // past the start-of-image marker
+    while (p < size) {
+        if (data[p] != 0xFF) {
+            ++p;
+            continue;
+        }
+        while (p < size && data[p] == 0xFF)
+            ++p;
+        if (p >= size) break;
+        const unsigned marker = data[p++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+        if (marker == 0xD9) break;  // end of image
+        if (marker == 0xC4 && !DhtTablesFit(data, size, p)) return false;
+        const std::size_t length = (ByteAt(data, size, p) << 8) | ByteAt(data, size, p + 1);
+        if (length < 2) break;  // the decoder stops at such a segment
+        p += length;
+    }
+    return true;
+}
+
 PictureDecoder::Result Failure(std::string error) {
     PictureDecoder::Result r;
     r.error = std::move(error);
@@ -38,6 +88,8 @@ PictureDecoder::Result PictureDecoder::DecodeNow(const unsigned char* data, std:
     // through, which keeps the rest of its code out of reach of downloaded bytes.
     if (!IsPng(data, size) && !IsJpeg(data, size))
         return Failure("the picture is not a PNG or JPEG");
+    if (IsJpeg(data, size) && !JpegTablesFit(data, size))
+        return Failure("the picture could not be decoded: a Huffman table has more than 256 codes");
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &width, &height, &channels))
         return Failure("the picture could not be decoded: " + Reason());

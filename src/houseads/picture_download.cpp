@@ -1,5 +1,7 @@
 #include "houseads/picture_download.h"
 
+#include "platform/log.h"
+
 namespace bh {
 
 std::shared_ptr<PictureDownload> PictureDownload::Start(const std::string& url,
@@ -7,6 +9,7 @@ std::shared_ptr<PictureDownload> PictureDownload::Start(const std::string& url,
     std::shared_ptr<PictureDownload> picture(new PictureDownload());
     picture->request_ = WebRequest::Get(url, limits.timeoutSeconds, limits.maxBytes);
     picture->maxSide_ = limits.maxSide;
+    picture->url_ = url;
     return picture;
 }
 
@@ -27,6 +30,8 @@ bool PictureDownload::IsDone() {
     if (!decode_->IsDone()) return false;
     picture_ = decode_->Take();
     error_ = picture_.error;
+    // A failed transfer has its warning from the download; bytes that are no picture get one here.
+    if (!error_.empty()) Log::Warning("House-ad picture " + url_ + " cannot be shown: " + error_);
     decode_.reset();
     request_.reset();  // the bytes are no longer needed
     done_ = true;

@@ -43,6 +43,7 @@ class PictureDownload {
     std::shared_ptr<WebRequest> request_;
     std::shared_ptr<PictureDecoder::Job> decode_;
     PictureDecoder::Result picture_;
+    std::string url_;
     int maxSide_ = 0;
     bool done_ = false;
     std::string error_;

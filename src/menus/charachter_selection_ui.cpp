@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/cash_ledger.h"
 #include "core/static_variables.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
@@ -114,8 +115,10 @@ void CharachterSelectionUI::BuyButtonPressed() {
         ShowCashDialog(true);
         return;
     }
-    store.SetInt(StaticVariables::Cash, cash - StaticVariables::CharacterPrice);
-    store.SetInt(OwnershipKey(id), 1);
+    // One commit for both: a crash between two writes would take the cash and keep the baby.
+    store.SetInts(
+        {{StaticVariables::Cash, cash - StaticVariables::CharacterPrice}, {OwnershipKey(id), 1}});
+    CashLedger::Report(CashReason::Purchase, cash, cash - StaticVariables::CharacterPrice, id);
     UnlockClearButtons();
 }
 

@@ -258,6 +258,7 @@ void AnalyticsQueue::UploadLoop() {
         uploadWake_.wait_for(lock, kGatherDelay, [this] { return stopUpload_; });
         if (stopUpload_) return;
         std::string url = collector_;
+        if (collectorChanged_) failing = false;  // a new address gets its own warning
         collectorChanged_ = false;
         lock.unlock();
         std::string error;

@@ -54,10 +54,12 @@ const std::vector<std::pair<TrackProperty, const char*>>& PropertyNames() {
 }
 
 void CheckKeys(const Json& v, std::initializer_list<const char*> allowed, const char* what) {
-    for (auto& [key, value] : v.items())
+    for (auto& item : v.items()) {
+        const std::string& key = item.key();  // clang 14 cannot capture a structured binding
         if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) ==
             allowed.end())
             throw FieldError(std::string("unknown key \"") + key + "\" in " + what);
+    }
 }
 
 float DecodeTime(const Json& v, const char* what) {

@@ -13,9 +13,11 @@ namespace {
 constexpr const char* kAnyState = "Any";
 
 void CheckKeys(const Json& v, std::initializer_list<const char*> allowed, const char* what) {
-    for (auto& [key, value] : v.items())
+    for (auto& item : v.items()) {
+        const std::string& key = item.key();  // clang 14 cannot capture a structured binding
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }))
             throw FieldError(std::string("unknown key \"") + key + "\" in " + what);
+    }
 }
 
 std::string RequiredName(const Json& v, const char* key, const char* what) {

@@ -30,7 +30,10 @@ void AudioSystem::RecordPlay(const AudioSource& source, const AudioClip& clip, b
 }
 
 int AudioSystem::ListenerCount() const {
-    return int(Engine::Get().FindLive<AudioListener>().size());
+    int live = 0;
+    for (AudioListener* l : Engine::Get().View<AudioListener>())
+        live += l->IsActiveAndEnabled() ? 1 : 0;
+    return live;
 }
 
 void AudioSystem::SetPaused(bool paused) {

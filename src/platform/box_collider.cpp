@@ -7,8 +7,10 @@ namespace bh {
 
 WorldShape BoxCollider::Shape() const {
     if (!Owner()) return MakeBox(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0.5f * size);
-    return MakeBox(Owner()->TransformPoint(center), Owner()->Rotation(),
-                   0.5f * size * glm::abs(Owner()->LossyScale()));
+    return CachedShape(glm::vec4(center, 0.0f), glm::vec4(size, 0.0f), [&] {
+        return MakeBox(Owner()->TransformPoint(center), Owner()->Rotation(),
+                       0.5f * size * glm::abs(Owner()->LossyScale()));
+    });
 }
 
 void BoxCollider::Bind(ClassBinder<BoxCollider>& b) {

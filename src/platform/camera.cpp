@@ -19,7 +19,7 @@ void Camera::Bind(ClassBinder<Camera>& b) {
 }
 
 Camera* Camera::Main() {
-    for (Camera* c : Engine::Get().AllOf<Camera>())
+    for (Camera* c : Engine::Get().View<Camera>())
         if (c->IsActiveAndEnabled() && c->Owner()->tag == "MainCamera") return c;
     return nullptr;
 }

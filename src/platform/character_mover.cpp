@@ -34,13 +34,15 @@ WorldShape CharacterMover::Shape() const {
         float half = std::max(0.5f * height - radius, 0.0f);
         return MakeCapsule(center - glm::vec3(0, half, 0), center + glm::vec3(0, half, 0), radius);
     }
-    glm::vec3 s = glm::abs(Owner()->LossyScale());
-    float r = radius * std::max(s.x, s.z);
-    float half = std::max(0.5f * height * s.y - r, 0.0f);
-    glm::vec3 up = Owner()->Up();
-    up = glm::dot(up, up) > 1e-12f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-    glm::vec3 c = Owner()->TransformPoint(center);
-    return MakeCapsule(c - up * half, c + up * half, r);
+    return CachedShape(glm::vec4(center, radius), glm::vec4(height, 0.0f, 0.0f, 0.0f), [&] {
+        glm::vec3 s = glm::abs(Owner()->LossyScale());
+        float r = radius * std::max(s.x, s.z);
+        float half = std::max(0.5f * height * s.y - r, 0.0f);
+        glm::vec3 up = Owner()->Up();
+        up = glm::dot(up, up) > 1e-12f ? glm::normalize(up) : glm::vec3(0, 1, 0);
+        glm::vec3 c = Owner()->TransformPoint(center);
+        return MakeCapsule(c - up * half, c + up * half, r);
+    });
 }
 
 int CharacterMover::Move(const glm::vec3& motion) {

@@ -6,11 +6,14 @@
 // The pure geometry lives here too, as free functions on world-space shapes, so it can be
 // checked on its own.
 
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "platform/component.h"
+#include "platform/scene_object.h"
 
 namespace bh {
 
@@ -86,12 +89,38 @@ class Collider : public Component {
   protected:
     void OnDestroying() override;
 
+    // The last shape made, kept while the object's world pose and the size fields it was made
+    // from are unchanged (bit for bit): shapes are asked for many times a physics tick.
+    template <class Make>
+    WorldShape CachedShape(const glm::vec4& a, const glm::vec4& b, Make make) const {
+        const std::uint64_t stamp = Owner()->PoseStamp();
+        if (stamp != cache_.stamp || !SameBits(a, cache_.a) || !SameBits(b, cache_.b)) {
+            cache_.shape = make();
+            cache_.stamp = stamp;
+            cache_.a = a;
+            cache_.b = b;
+        }
+        return cache_.shape;
+    }
+
     // Binds the fields every shape shares.
     template <class T>
     static void BindCommon(ClassBinder<T>& b) {
         b.Field("isTrigger", static_cast<bool T::*>(&T::isTrigger));
         b.Field("center", static_cast<glm::vec3 T::*>(&T::center));
     }
+
+  private:
+    static bool SameBits(const glm::vec4& x, const glm::vec4& y) {
+        return std::memcmp(&x, &y, sizeof(glm::vec4)) == 0;
+    }
+    struct ShapeCache {
+        std::uint64_t stamp = 0;
+        glm::vec4 a{0.0f};
+        glm::vec4 b{0.0f};
+        WorldShape shape;
+    };
+    mutable ShapeCache cache_;
 };
 
 // A size read from scene data: negative or non-finite values are reported and made usable.

@@ -160,19 +160,33 @@ void Engine::ForEachObject(const std::function<void(SceneObject*)>& visit) const
     }
 }
 
+// Searches by tag run every frame (the guidance arrow), so they read an index rebuilt only when
+// objects or tags change.
+const std::vector<SceneObject*>& Engine::Tagged(const std::string& tag) const {
+    auto it = tagIndex_.find(tag);
+    if (it == tagIndex_.end()) it = tagIndex_.emplace(tag, TagEntry{}).first;
+    TagEntry& entry = it->second;
+    if (entry.structure != StructureVersion() || entry.tags != TagVersion()) {
+        entry.objects.clear();
+        ForEachObject([&](SceneObject* o) {
+            if (o->tag == tag) entry.objects.push_back(o);
+        });
+        entry.structure = StructureVersion();
+        entry.tags = TagVersion();
+    }
+    return entry.objects;
+}
+
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject* o) {
-        if (!found && o->ActiveInScene() && o->tag == tag) found = o;
-    });
-    return found;
+    for (SceneObject* o : Tagged(tag))
+        if (o->ActiveInScene()) return o;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> out;
-    ForEachObject([&](SceneObject* o) {
-        if (o->ActiveInScene() && o->tag == tag) out.push_back(o);
-    });
+    for (SceneObject* o : Tagged(tag))
+        if (o->ActiveInScene()) out.push_back(o);
     return out;
 }
 
@@ -327,6 +341,7 @@ void Engine::Reset() {
     physicsAccumulator_ = 0.0;
     fatalError_.clear();
     cache_.clear();
+    tagIndex_.clear();
     BumpStructureVersion();
 }
 

@@ -125,6 +125,8 @@ class Engine {
     void SwitchTo(std::unique_ptr<Scene> next);
     const std::vector<Component*>& Cached(std::type_index type,
                                           const std::function<bool(Component*)>& matches) const;
+    // The objects with this tag, in scene order, active or not.
+    const std::vector<SceneObject*>& Tagged(const std::string& tag) const;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
@@ -142,6 +144,12 @@ class Engine {
         std::vector<Component*> items;
     };
     mutable std::map<std::type_index, CacheEntry> cache_;
+    struct TagEntry {
+        std::uint64_t structure = 0;
+        std::uint64_t tags = 0;
+        std::vector<SceneObject*> objects;
+    };
+    mutable std::map<std::string, TagEntry, std::less<>> tagIndex_;
 };
 
 template <class T>

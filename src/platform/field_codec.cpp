@@ -1,6 +1,9 @@
 #include "platform/field_codec.h"
 
 #include <glm/gtx/euler_angles.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -43,18 +46,25 @@ Component* FindComponentByClass(SceneObject* object, const std::string& classNam
 // Names, except where an earlier sibling has the same name: there the child index "[N]" keeps the
 // path exact.
 std::string EncodeObjectPath(const SceneObject* object) {
-    std::string path;
+    std::vector<std::string> steps;  // leaf first
     for (const SceneObject* o = object; o; o = o->Parent()) {
         std::string step = o->name;
         if (const SceneObject* parent = o->Parent()) {
             int index = o->SiblingIndex();
             for (int i = 0; i < index; ++i)
                 if (parent->Child(i)->name == o->name) {
-                    step = "[" + std::to_string(index) + "]";
+                    char bracketed[24];
+                    std::snprintf(bracketed, sizeof bracketed, "[%d]", index);
+                    step.assign(bracketed);
                     break;
                 }
         }
-        path = "/" + step + path;
+        steps.push_back(std::move(step));
+    }
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        path += '/';
+        path += *it;
     }
     return path;
 }

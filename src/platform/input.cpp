@@ -89,12 +89,15 @@ void Input::SetKey(const std::string& name, bool down) {
 }
 
 bool Input::GetKey(const std::string& name) {
+    if (keys_.empty()) return false;  // the usual case, without lower-casing the name
     return keys_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyDown(const std::string& name) {
+    if (keysDown_.empty()) return false;
     return keysDown_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyUp(const std::string& name) {
+    if (keysUp_.empty()) return false;
     return keysUp_.count(KeyOf(name)) != 0;
 }
 

@@ -30,6 +30,7 @@ class Input {
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+    static bool AnyKeyDown() { return !keysDown_.empty(); }  // some key went down this frame
 
     // Mouse buttons: 0 primary, 1 secondary, 2 middle. The UI's pointer 0 drives them too.
     static void SetMouseButton(int button, bool down);

@@ -11,6 +11,7 @@ void KeyShortcut::Bind(ClassBinder<KeyShortcut>& b) {
 }
 
 static void PressShortcuts() {
+    if (!Input::AnyKeyDown()) return;  // most frames: nothing to press, nothing to gather
     // Each key presses at most one widget: the topmost visible one it is bound to.
     std::vector<std::string> used;
     auto shortcuts = Engine::Get().FindLive<KeyShortcut>();

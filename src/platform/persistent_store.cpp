@@ -36,9 +36,12 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectAllSql = "SELECT key, value FROM prefs";
 
+// What the file holds cannot serve as the store: not a database, damaged, or a database of a
+// format or with a prefs table this game cannot use (SQLITE_ERROR from reading the file, as
+// "unsupported file format" or a prefs table without its key column). Such a file is moved aside.
 bool IsDamage(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
 }
 
 std::string ColumnString(sqlite3_stmt* stmt, int column) {
@@ -195,14 +198,16 @@ bool PersistentStore::Configure(Failure* failure) {
 
 bool PersistentStore::QuickCheck(Failure* failure) {
     std::vector<std::string> rows;
-    int rc = QueryRows(db_, "PRAGMA quick_check", &rows);
+    // The full check: the quick one does not compare an index with its table, and a key index
+    // that has lost rows makes saves add second rows for one key. The store is a few dozen rows.
+    int rc = QueryRows(db_, "PRAGMA integrity_check", &rows);
     if (rc != SQLITE_OK) {
         *failure = Failure{rc, sqlite3_errmsg(db_)};
         return false;
     }
     if (rows.size() != 1 || rows[0] != "ok") {
-        *failure = Failure{SQLITE_CORRUPT,
-                           "quick check: " + (rows.empty() ? std::string("no answer") : rows[0])};
+        *failure = Failure{SQLITE_CORRUPT, "integrity check: " +
+                                               (rows.empty() ? std::string("no answer") : rows[0])};
         return false;
     }
     return true;
@@ -304,20 +309,62 @@ int PersistentStore::GetInt(const std::string& key) const {
 }
 
 void PersistentStore::SetInt(const std::string& key, int value) {
-    std::string what = "save " + key;
+    SetInts({{key, value}});
+}
+
+void PersistentStore::SetInts(const Values& values) {
+    std::string what = "save";
+    for (const auto& pair : values)
+        what += " " + pair.first;
     if (!IsOpen()) {
         WarnIfMemoryOnly(what);
-        cache_[key] = value;
+        for (const auto& [key, value] : values)
+            cache_[key] = value;
         return;
     }
-    auto it = cache_.find(key);
-    if (it != cache_.end() && it->second == value) return;  // the file already holds it
+    // Only what the file does not hold already; of two pairs for one key the later one counts.
+    Values changes;
+    for (const auto& [key, value] : values) {
+        std::erase_if(changes, [&k = key](const auto& change) { return change.first == k; });
+        auto it = cache_.find(key);
+        if (it == cache_.end() || it->second != value) changes.emplace_back(key, value);
+    }
+    if (changes.empty()) return;
+    if (observer_) observer_(WritePhase::Begin, changes);
+    if (!Commit(changes, what)) return;
+    for (const auto& [key, value] : changes)
+        cache_[key] = value;
+    if (observer_) observer_(WritePhase::Committed, changes);
+}
+
+bool PersistentStore::Commit(const Values& changes, const std::string& what) {
+    if (changes.size() == 1) return Upsert(changes[0].first, changes[0].second, what);
+    if (!RunSql("BEGIN IMMEDIATE", what)) return false;
+    for (const auto& [key, value] : changes)
+        if (!Upsert(key, value, what)) return false;  // rolled back already
+    if (RunSql("COMMIT", what)) return true;
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool PersistentStore::Upsert(const std::string& key, int value, const std::string& what) {
     if (!BindKey(upsert_, key) || sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) {
         Log::Error("Persistent store could not " + what + ": " + sqlite3_errmsg(db_));
         sqlite3_clear_bindings(upsert_);
-        return;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
     }
-    if (Execute(upsert_, what)) cache_[key] = value;
+    return Execute(upsert_, what);
+}
+
+bool PersistentStore::RunSql(const char* sql, const std::string& what) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return true;
+    Log::Error("Persistent store could not " + what + ": " +
+               (message ? std::string(message) : std::string(sqlite3_errstr(rc))));
+    sqlite3_free(message);
+    return false;
 }
 
 void PersistentStore::DeleteKey(const std::string& key) {

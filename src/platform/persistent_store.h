@@ -3,6 +3,7 @@
 // (<data dir>/babyhouse.db). Every write is committed before SetInt returns; reads come from a
 // cache kept in step with the file, so the HUD can read cash every frame for free.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +16,12 @@ namespace bh {
 
 class PersistentStore {
   public:
+    using Values = std::vector<std::pair<std::string, int>>;
+    // Told about every commit to the file: Begin just before it, Committed once it is in the file
+    // (it then survives the process being killed). A crash harness reports writes through this.
+    enum class WritePhase { Begin, Committed };
+    using WriteObserver = std::function<void(WritePhase, const Values&)>;
+
     PersistentStore();
     ~PersistentStore();
     PersistentStore(const PersistentStore&) = delete;
@@ -30,6 +37,10 @@ class PersistentStore {
     bool HasKey(const std::string& key) const;
     int GetInt(const std::string& key) const;  // 0 when absent
     void SetInt(const std::string& key, int value);
+    // Writes every pair in one transaction: after a crash the file holds all of them or none
+    // (a purchase takes the cash and gives the character together).
+    void SetInts(const Values& values);
+    void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     void DeleteKey(const std::string& key);
     void DeleteAll();
     std::vector<std::pair<std::string, int>> All() const;  // sorted by key
@@ -53,6 +64,9 @@ class PersistentStore {
     void CloseHandles();
     bool MoveAside(std::string* movedTo, std::string* error) const;
     bool Execute(sqlite3_stmt* stmt, const std::string& what);
+    bool Upsert(const std::string& key, int value, const std::string& what);
+    bool Commit(const Values& changes, const std::string& what);
+    bool RunSql(const char* sql, const std::string& what);
     void WarnIfMemoryOnly(const std::string& what);
 
     std::string path_;
@@ -62,6 +76,7 @@ class PersistentStore {
     sqlite3_stmt* deleteAll_ = nullptr;
     std::unordered_map<std::string, int> cache_;
     bool warnedMemoryOnly_ = false;
+    WriteObserver observer_;
 };
 
 }  // namespace bh

@@ -5,6 +5,7 @@
 namespace bh {
 namespace {
 std::uint64_t g_structureVersion = 1;
+std::uint64_t g_tagVersion = 1;
 }
 
 std::uint64_t StructureVersion() {
@@ -12,6 +13,12 @@ std::uint64_t StructureVersion() {
 }
 void BumpStructureVersion() {
     ++g_structureVersion;
+}
+std::uint64_t TagVersion() {
+    return g_tagVersion;
+}
+void BumpTagVersion() {
+    ++g_tagVersion;
 }
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}

@@ -1,12 +1,23 @@
 #include "platform/scene_object.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/scene.h"
 
 namespace bh {
+namespace {
+
+std::uint64_t g_poseStamp = 0;
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
 
 SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {}
 
@@ -133,30 +144,65 @@ glm::mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+const SceneObject::WorldPose& SceneObject::Pose() const {
+    const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
+    const std::uint64_t upStamp = up ? up->stamp : 0;
+    WorldPose& p = pose_;
+    if (p.stamp != 0 && p.parent == parent_ && p.parentStamp == upStamp &&
+        SameBits(p.position, localPosition) && SameBits(p.rotation, localRotation) &&
+        SameBits(p.scale, localScale))
+        return p;
+    p.position = localPosition;
+    p.rotation = localRotation;
+    p.scale = localScale;
+    p.parent = parent_;
+    p.parentStamp = upStamp;
+    const glm::mat4 local = LocalMatrix();
+    p.world = up ? up->world * local : local;
+    p.worldRotation = up ? up->worldRotation * localRotation : localRotation;
+    p.worldScale = up ? up->worldScale * localScale : localScale;
+    p.hasInverse = false;
+    p.stamp = ++g_poseStamp;
+    return p;
+}
+
+const glm::mat4& SceneObject::InverseWorld() const {
+    const WorldPose& p = Pose();
+    if (!p.hasInverse) {
+        pose_.inverseWorld = glm::inverse(p.world);
+        pose_.hasInverse = true;
+    }
+    return pose_.inverseWorld;
+}
+
+std::uint64_t SceneObject::PoseStamp() const {
+    return Pose().stamp;
+}
+
 glm::mat4 SceneObject::WorldMatrix() const {
-    return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    return Pose().world;
 }
 
 glm::vec3 SceneObject::Position() const {
-    return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition, 1.0f))
+    return parent_ ? glm::vec3(parent_->Pose().world * glm::vec4(localPosition, 1.0f))
                    : localPosition;
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    localPosition =
-        parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    localPosition = parent_ ? glm::vec3(parent_->InverseWorld() * glm::vec4(world, 1.0f)) : world;
 }
 
 glm::quat SceneObject::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation : localRotation;
+    return Pose().worldRotation;
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
-    localRotation = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    localRotation =
+        glm::normalize(parent_ ? glm::inverse(parent_->Pose().worldRotation) * world : world);
 }
 
 glm::vec3 SceneObject::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale : localScale;
+    return Pose().worldScale;
 }
 
 glm::vec3 SceneObject::Forward() const {
@@ -200,11 +246,11 @@ void SceneObject::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
 }
 
 glm::vec3 SceneObject::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(Pose().world * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 SceneObject::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(InverseWorld() * glm::vec4(world, 1.0f));
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {

@@ -3,6 +3,7 @@
 // ordered children) and components. "Active in the scene" means its own flag and all its
 // parents', inside a scene that has finished loading.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/component.h"
 #include "platform/object.h"
+#include "platform/tag_name.h"
 
 namespace bh {
 
@@ -22,7 +24,7 @@ class SceneObject : public Tracked {
     ~SceneObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    TagName tag = "Untagged";  // set when the object is made; assignments are tracked
 
     // Activity
     bool ActiveSelf() const { return activeSelf_; }
@@ -90,8 +92,29 @@ class SceneObject : public Tracked {
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     bool IsDestroyPending() const { return destroyPending_; }
+    // Changes whenever the world pose changes (caches built on the pose compare it).
+    std::uint64_t PoseStamp() const;
 
   private:
+    // The world pose, worked out again only when a local transform on the way to the root has
+    // changed: the local fields are plain members, so each read compares them with the copy the
+    // pose was made from (bit for bit, so the result is exactly what a fresh computation gives).
+    struct WorldPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const SceneObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;  // 0: never worked out; otherwise unique to this pose
+        glm::mat4 world{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 worldScale{1.0f};
+        glm::mat4 inverseWorld{1.0f};  // made on first use
+        bool hasInverse = false;
+    };
+    const WorldPose& Pose() const;
+    const glm::mat4& InverseWorld() const;
+
     friend class Scene;
     friend class Engine;
     void PropagateActive(bool parentActive);
@@ -106,6 +129,7 @@ class SceneObject : public Tracked {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldPose pose_;
 };
 
 template <class T>

@@ -28,8 +28,8 @@ void ScreenFader::Step(float delta) {
 
 void ScreenFader::UpdateAll() {
     const float dt = Time::DeltaTime();
-    for (ScreenFader* f : Engine::Get().FindLive<ScreenFader>())
-        f->Step(dt);
+    for (ScreenFader* f : Engine::Get().View<ScreenFader>())
+        if (f->IsActiveAndEnabled()) f->Step(dt);
 }
 
 }  // namespace bh

@@ -9,8 +9,10 @@ namespace bh {
 
 WorldShape SphereCollider::Shape() const {
     if (!Owner()) return MakeSphere(center, radius);
-    glm::vec3 s = glm::abs(Owner()->LossyScale());
-    return MakeSphere(Owner()->TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+    return CachedShape(glm::vec4(center, radius), glm::vec4(0.0f), [&] {
+        glm::vec3 s = glm::abs(Owner()->LossyScale());
+        return MakeSphere(Owner()->TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+    });
 }
 
 void SphereCollider::Bind(ClassBinder<SphereCollider>& b) {

@@ -21,6 +21,8 @@ void Button::Click() {
 void Button::Bind(ClassBinder<Button>& b) {
     b.Field("interactable", &Button::interactable)
         .Field("onClick", &Button::onClick)
+        .Field("onPointerDown", &Button::onPointerDown)
+        .Field("onPointerUp", &Button::onPointerUp)
         .Field("normalColor", &Button::normalColor)
         .Field("pressedColor", &Button::pressedColor)
         .Field("disabledColor", &Button::disabledColor)

@@ -16,6 +16,10 @@ class Button : public Component {
   public:
     bool interactable = true;
     std::vector<EventBinding> onClick;
+    // Run when a pointer goes down on the button and when that pointer lifts (wherever it is
+    // then), for buttons that act while held, such as pedals.
+    std::vector<EventBinding> onPointerDown;
+    std::vector<EventBinding> onPointerUp;
     glm::vec4 normalColor{1.0f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -231,6 +231,7 @@ void UiSystem::HandlePointerDown(glm::vec2 position, int id, int button) {
     Pointer p;
     p.pressPosition = p.position = position;
     p.button = button;
+    p.world = !hit;
     if (hit) {
         p.pressed = hit;
         p.clickTarget = ClickTargetOf(hit);
@@ -242,6 +243,8 @@ void UiSystem::HandlePointerDown(glm::vec2 position, int id, int button) {
         s->StopMovement();  // a touch catches a coasting list
     PointerEvent e = EventFor(id, p, glm::vec2(0.0f));
     Deliver(ReceiversOf(hit), "OnPointerDown", [&](Behaviour* b) { b->OnPointerDown(e); });
+    if (Button* b = LiveOn<Button>(p.clickTarget.get()); b && b->interactable)
+        FireAll(b->onPointerDown);
 }
 
 void UiSystem::HandlePointerMove(glm::vec2 position, int id) {
@@ -297,9 +300,16 @@ void UiSystem::HandlePointerUp(glm::vec2 position, int id) {
     pointers_.erase(it);  // released before the callbacks, so nothing looks held during them
     if (id == 0) Input::SetMouseButton(p.button, false);
     SceneObject* pressed = p.pressed.get();
-    if (!pressed) return;
+    if (!pressed) {
+        bool tap = p.world && p.button == 0 && glm::length(position - p.pressPosition) <= kTapSlop;
+        if (tap && worldTap_) worldTap_(position * Canvas::ScaleFor(screen_));
+        return;
+    }
     PointerEvent e = EventFor(id, p, glm::vec2(0.0f));
     Deliver(ReceiversOf(pressed), "OnPointerUp", [&](Behaviour* b) { b->OnPointerUp(e); });
+    // A held button lets go even when it was hidden or the finger slid off it meanwhile.
+    if (SceneObject* held = p.clickTarget.get())
+        if (Button* b = held->Get<Button>()) FireAll(b->onPointerUp);
     // A button clicks even after a drag inside it; a plain widget that was dragged (a stick) does
     // not.
     SceneObject* target = p.clickTarget.get();

@@ -18,6 +18,7 @@
 // happened. Pointers with different ids are kept apart; only the primary button (0) clicks and
 // scrolls. Pointer 0 is also the mouse: its down and up drive Input's mouse buttons.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -72,6 +73,12 @@ class UiSystem {
     bool IsHeld(const SceneObject* widget) const;
     bool IsPointerDown(int id) const { return pointers_.count(id) != 0; }
 
+    // A short tap with the primary pointer that no widget took goes here, with the point in
+    // screen pixels (origin bottom left): the game looks for something in the world under it.
+    using WorldTapHandler = std::function<void(glm::vec2 screenPixel)>;
+    void SetWorldTapHandler(WorldTapHandler handler) { worldTap_ = std::move(handler); }
+    static constexpr float kTapSlop = 24.0f;  // canvas units a tap may slide and stay a tap
+
     // Frame side
     void ProcessQueue();     // input step
     void TickScrollViews();  // end of the frame, unscaled time
@@ -92,6 +99,7 @@ class UiSystem {
         bool dragging = false;
         bool scrolling = false;  // the drag went to the scroll view
         bool over = true;        // still over its click target
+        bool world = false;      // went down on no widget: over the 3D scene
     };
     struct Queued {
         enum class Kind { Down, Move, Up, Wheel } kind;
@@ -110,6 +118,7 @@ class UiSystem {
 
     glm::vec2 screen_{1280.0f, 720.0f};
     std::map<int, Pointer> pointers_;
+    WorldTapHandler worldTap_;
     std::vector<Queued> queue_;
     struct LastClick {
         Ref<SceneObject> target;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/http_client.h"
+#include "platform/log.h"
 #include "platform/network.h"
 
 namespace bh {
@@ -16,6 +17,7 @@ namespace bh {
 // published by `done`; after that nobody writes it, so the main thread reads it without locking.
 struct WebRequest::Job {
     std::string url;
+    std::string requested;  // the address asked for, before the maps
     double timeoutSeconds = 10;
     std::size_t maxBytes = 0;
     std::atomic<bool> abort{false};
@@ -24,6 +26,18 @@ struct WebRequest::Job {
     HttpResponse result;
     std::vector<std::uint8_t> bytes;  // filled on first request, main thread only
     bool bytesReady = false;
+    bool reported = false;  // main thread only
+
+    // The main thread's warning for a download that failed: the address and why. Once.
+    void ReportFailure() {
+        if (reported) return;
+        reported = true;
+        if (result.ok() || result.error == "aborted") return;
+        const std::string reason =
+            result.error.empty() ? "HTTP status " + std::to_string(result.status) : result.error;
+        const std::string address = requested == url ? url : requested + " (sent to " + url + ")";
+        Log::Warning("Download of " + address + " failed: " + reason);
+    }
 
     void Complete(HttpResponse response) {
         std::lock_guard lock(mutex);
@@ -108,6 +122,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeo
     std::shared_ptr<WebRequest> request(new WebRequest());
     auto job = std::make_shared<Job>();
     job->url = Network::Rewrite(url);  // the maps belong to the main thread
+    job->requested = url;
     job->timeoutSeconds = timeoutSeconds;
     job->maxBytes = maxBytes;
     request->job_ = job;
@@ -124,8 +139,15 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeo
         job->Complete(HttpClient::Perform(job->url, options));
     };
     item.cancel = [job] { job->abort.store(true); };
-    DownloadPool::Get().Enqueue(std::move(item));
+    if (inline_)
+        item.run();
+    else
+        DownloadPool::Get().Enqueue(std::move(item));
     return request;
+}
+
+void WebRequest::RunInline(bool on) {
+    inline_ = on;
 }
 
 WebRequest::~WebRequest() {
@@ -133,7 +155,9 @@ WebRequest::~WebRequest() {
 }
 
 bool WebRequest::IsDone() const {
-    return job_->done.load(std::memory_order_acquire);
+    if (!job_->done.load(std::memory_order_acquire)) return false;
+    job_->ReportFailure();
+    return true;
 }
 
 bool WebRequest::Succeeded() const {

@@ -20,6 +20,9 @@ class WebRequest {
   public:
     static std::shared_ptr<WebRequest> Get(const std::string& url, double timeoutSeconds,
                                            std::size_t maxBytes);
+    // On: every later download runs on the calling thread and is done when Get returns, one fixed
+    // order of events for runs that must repeat exactly (the monkey tester, replays of its logs).
+    static void RunInline(bool on);
     ~WebRequest();
     WebRequest(const WebRequest&) = delete;
     WebRequest& operator=(const WebRequest&) = delete;
@@ -38,6 +41,7 @@ class WebRequest {
     WebRequest() = default;
 
     std::shared_ptr<Job> job_;  // shared with the worker, which holds it while it runs
+    static inline bool inline_ = false;  // main thread only
 };
 
 }  // namespace bh

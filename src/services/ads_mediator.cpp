@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/cash_ledger.h"
 #include "core/static_variables.h"
 #include "platform/ad_network_client.h"
 #include "platform/animation.h"
@@ -393,7 +394,9 @@ void Ads_Mediator::ShowRewardCollectPanel() {
 void Ads_Mediator::GetCashPanel_Collect() {
     SetActive(GetCashPanel, false);
     PersistentStore& store = PersistentStore::Main();
-    store.SetInt(StaticVariables::Cash, store.GetInt(StaticVariables::Cash) + cash_rewardValue);
+    const int before = store.GetInt(StaticVariables::Cash);
+    store.SetInt(StaticVariables::Cash, before + cash_rewardValue);
+    CashLedger::Report(CashReason::RewardCollected, before, before + cash_rewardValue);
 }
 
 // ---- Rating prompt ----------------------------------------------------------------------------

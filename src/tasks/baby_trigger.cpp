@@ -1,5 +1,6 @@
 #include "tasks/baby_trigger.h"
 
+#include "core/cash_ledger.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "platform/audio_source.h"
@@ -84,7 +85,9 @@ void BabyTrigger::PickUp(SceneObject* pickUp, bool last) {
     PlayOnController(PickUpSound);
     if (!last) {
         PersistentStore& store = PersistentStore::Main();
-        store.SetInt(SV::Cash, store.GetInt(SV::Cash) + kCashPerPickUp);
+        const int before = store.GetInt(SV::Cash);
+        store.SetInt(SV::Cash, before + kCashPerPickUp);
+        CashLedger::Report(CashReason::PickUp, before, before + kCashPerPickUp);
     }
     SV::PickedCoins += 1;
     if (SV::levelId == 7 || SV::levelId == 9) {

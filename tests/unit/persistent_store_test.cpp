@@ -211,6 +211,14 @@ std::set<std::string> AsideFiles(const fs::path& dir) {
     return names;
 }
 
+// One key's row changed in place (a letter of "kkk...k7"), so the table and its key index no
+// longer agree while every page stays well formed.
+std::string KeyIndexOutOfStep(std::string db) {
+    std::size_t at = db.find(std::string(80, 'k') + "7");
+    if (at != std::string::npos) db[at + 79] = 'j';
+    return db;
+}
+
 TEST_F(PersistentStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
     std::string realDb;
     {
@@ -229,6 +237,10 @@ TEST_F(PersistentStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         {"valid header, garbage after", std::string("SQLite format 3\0", 16) + RandomBytes(8176, 3),
          ""},
         {"truncated database", realDb.substr(0, realDb.size() / 2), ""},
+        // A file SQLite refuses without calling it corrupt, and damage its quick check misses.
+        {"schema format from a newer SQLite", realDb.substr(0, 47) + '\x05' + realDb.substr(48),
+         ""},
+        {"key index out of step with its table", KeyIndexOutOfStep(realDb), ""},
     };
     // All in one directory, so the later ones also find earlier aside names taken.
     for (const Damage& damage : damages) {

@@ -232,7 +232,7 @@ void GlRenderer::DrawScene(int width, int height) {
 void GlRenderer::CollectCameras() {
     cameras_.clear();
     int order = 0;
-    for (Camera* c : Engine::Get().AllOf<Camera>())
+    for (Camera* c : Engine::Get().View<Camera>())
         if (c->IsActiveAndEnabled() && c->Owner()) cameras_.push_back(CameraEntry{c, order++});
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth
@@ -298,7 +298,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
 void GlRenderer::CollectItems(const Frame& frame) {
     opaque_.clear();
     transparent_.clear();
-    for (MeshRenderer* r : Engine::Get().AllOf<MeshRenderer>()) {
+    for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
         const Material* material = &DefaultMaterial();
         for (const auto& m : r->Materials())  // one surface per mesh: the first material paints it

@@ -114,7 +114,7 @@ bool UiRenderer::Init(TextureCache* textures, std::string* error) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
-    auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+    auto attribute = [=](GLuint index, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset));

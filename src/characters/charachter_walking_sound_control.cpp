@@ -1,0 +1,25 @@
+#include "characters/charachter_walking_sound_control.h"
+
+#include "core/static_variables.h"
+#include "platform/audio_source.h"
+#include "platform/log.h"
+
+namespace bh {
+
+void CharachterWalkingSoundControl::OnFirstFrame() {
+    if (!Owner()->Get<AudioSource>())
+        Log::Warning("CharachterWalkingSoundControl on " + Owner()->Path() +
+                     ": no AudioSource on the object, so there are no footsteps to switch");
+    SetMute(true);
+}
+
+void CharachterWalkingSoundControl::OnFrame() {
+    SetMute(!StaticVariables::walking);
+}
+
+// Looked up each time: the source may be added or removed while the game runs.
+void CharachterWalkingSoundControl::SetMute(bool mute) {
+    if (AudioSource* source = Owner()->Get<AudioSource>()) source->SetMute(mute);
+}
+
+}  // namespace bh

@@ -1,0 +1,30 @@
+#include "characters/character_movement_with_pause.h"
+
+#include <array>
+
+namespace bh {
+namespace {
+
+constexpr const char* kNeck = "Idle_Combat_Neck0";
+constexpr const char* kShoulders = "Idle_Combat_Shoulders";
+constexpr std::array<const char*, 13> kIdleClips = {
+    kNeck, kShoulders, kNeck,      kShoulders, kShoulders, kNeck,     kShoulders,
+    kNeck, kShoulders, kShoulders, kNeck,      kShoulders, kShoulders};
+
+}  // namespace
+
+const char* CharacterMovementWithPause::IdleClipFor(int index) {
+    if (index < 0 || index >= int(kIdleClips.size())) return "";
+    return kIdleClips[std::size_t(index)];
+}
+
+void CharacterMovementWithPause::OnStopBegins() {
+    const std::string clip = IdleClipFor(CurrentWaypoint());
+    if (!clip.empty()) PlayClip(clip);
+}
+
+void CharacterMovementWithPause::Bind(ClassBinder<CharacterMovementWithPause>& b) {
+    BindRoute(b);
+}
+
+}  // namespace bh

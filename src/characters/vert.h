@@ -1,0 +1,14 @@
+#pragma once
+// A slowly spinning prop: one degree about its own vertical axis every frame, however long the
+// frame is.
+
+#include "platform/behaviour.h"
+
+namespace bh {
+
+class Vert : public Behaviour {
+  public:
+    void OnFrame() override;
+};
+
+}  // namespace bh

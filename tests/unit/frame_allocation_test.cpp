@@ -1,0 +1,179 @@
+// The steady GamePlay frame allocates nothing: a level running, the baby walking in circles, a few
+// hundred frames after warm-up. The global operator new of this test binary counts while a flag
+// is on, so a fault shows as a count with no tool needed.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/class_registration.h"
+#include "core/game_controller.h"
+#include "core/static_variables.h"
+#include "engine_fixture.h"
+#include "platform/assets.h"
+#include "platform/input.h"
+#include "platform/persistent_store.h"
+#include "platform/ui_system.h"
+
+namespace {
+
+bool g_counting = false;
+long g_allocations = 0;
+
+__attribute__((noinline)) void TrapCounted() { asm volatile(""); }
+
+void* Allocate(std::size_t size) {
+    if (g_counting) ++g_allocations, TrapCounted();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (g_counting) ++g_allocations, TrapCounted();
+    std::size_t a = std::max(std::size_t(align), sizeof(void*));
+    std::size_t rounded = (std::max<std::size_t>(size, 1) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace bh::test {
+namespace {
+
+using SV = StaticVariables;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWarmUpFrames = 240;
+constexpr int kCountedFrames = 300;
+
+class FrameAllocation : public ::testing::TestWithParam<int> {
+  protected:
+    std::filesystem::path dir;
+    std::string savedAssets;
+    double seconds = 0.0;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        RegisterAllClasses();
+        std::string error;
+        savedAssets = Assets::Dir();
+        Assets::SetDir(BH_SOURCE_ASSET_DIR);
+        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("frame_allocation_" + std::to_string(GetParam()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
+        Engine::Get().Reset();
+        UiSystem::Get().Reset();
+        Input::Reset();
+        SV::RestoreStartValues();
+    }
+    void TearDown() override {
+        g_counting = false;
+        Engine::Get().Reset();
+        PersistentStore::Main().Close();
+        std::filesystem::remove_all(dir);
+        Assets::SetDir(savedAssets);
+        Input::Reset();
+        SV::RestoreStartValues();
+    }
+
+    // The stick turns slowly, so the baby walks in circles: mover, contacts, camera and the
+    // guidance arrow all work every frame.
+    void Frame() {
+        Input::SetAxis("Horizontal", float(std::sin(seconds * 0.8)));
+        Input::SetAxis("Vertical", float(std::cos(seconds * 0.8)));
+        Engine::Get().RunFrame(kFrame);
+        seconds += kFrame;
+        // The level's clock is kept from running out: every frame is one of play.
+        if (GameController* controller = GameController::Instance()) {
+            float& left = controller->TargetTime[std::size_t(GetParam() - 1)];
+            if (left < 30.0f) left = 100.0f;
+        }
+    }
+};
+
+TEST_P(FrameAllocation, SteadyGamePlayFrameAllocatesNothing) {
+    SV::levelId = GetParam();
+    SV::CharachterId = (GetParam() * 3) % 10;
+    std::string error;
+    ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+    Frame();
+    GameController* controller = GameController::Instance();
+    ASSERT_NE(controller, nullptr);
+    controller->OkButton();
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        Frame();
+
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < kCountedFrames; ++i)
+        Frame();
+    g_counting = false;
+
+    EXPECT_FALSE(SV::LevelFailed);
+    EXPECT_EQ(g_allocations, 0) << "allocations in " << kCountedFrames << " frames of level "
+                                << GetParam();
+}
+
+// Levels with different props and behaviours: the toilet, the toy car, coins, candies, the bath.
+INSTANTIATE_TEST_SUITE_P(Levels, FrameAllocation, ::testing::Values(1, 2, 6, 9, 10));
+
+}  // namespace
+}  // namespace bh::test
