@@ -12,6 +12,7 @@
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "houseads/picture_decoder.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -118,7 +119,10 @@ int RunApp(int argc, char** argv) {
 
     // The monkey's runs repeat exactly only with every download done the moment it starts; the
     // replays of its logs ask for the same.
-    if (options.monkey || options.inlineDownloads) WebRequest::RunInline(true);
+    if (options.monkey || options.inlineDownloads) {
+        WebRequest::RunInline(true);
+        PictureDecoder::RunInline(true);
+    }
     if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
 
     int status = 0;

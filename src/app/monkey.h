@@ -30,10 +30,9 @@ struct MonkeySettings {
 class Monkey {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    static constexpr int kStuckFrames = 90 * 60;      // nothing happened for 90 s: go back
-    static constexpr int kEventFrames = 20000;        // no event of ours takes this long
-    static constexpr double kHangSeconds = 120.0;     // a frame this long never ends
-    static constexpr double kDownloadSeconds = 60.0;  // downloads finish between frames
+    static constexpr int kStuckFrames = 90 * 60;   // nothing happened for 90 s: go back
+    static constexpr int kEventFrames = 20000;     // no event of ours takes this long
+    static constexpr double kHangSeconds = 120.0;  // a frame this long never ends
 
     explicit Monkey(MonkeySettings settings);
     void SetFrameRunner(std::function<void(double)> runner) { driver_.SetFrameRunner(runner); }

@@ -120,6 +120,12 @@ std::shared_ptr<PictureDecoder::Job> PictureDecoder::Decode(std::shared_ptr<cons
     job->data_ = data;
     job->size_ = size;
     job->maxSide_ = maxSide;
+    if (inline_) {
+        job->result_ = DecodeNow(data, size, maxSide);
+        job->keepAlive_.reset();
+        job->done_.store(true, std::memory_order_release);
+        return job;
+    }
     Get().Enqueue(job);
     return job;
 }

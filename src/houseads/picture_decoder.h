@@ -50,6 +50,10 @@ class PictureDecoder {
     // side.
     static Result DecodeNow(const unsigned char* data, std::size_t size, int maxSide);
 
+    // On: later decodes run at once on the caller's thread, for runs that must repeat exactly
+    // (the monkey tester and the replays of its logs).
+    static void RunInline(bool on) { inline_ = on; }
+
     ~PictureDecoder();
 
   private:
@@ -63,6 +67,7 @@ class PictureDecoder {
     std::deque<std::weak_ptr<Job>> queue_;
     std::thread worker_;
     bool stop_ = false;
+    static inline bool inline_ = false;  // main thread only
 };
 
 }  // namespace bh

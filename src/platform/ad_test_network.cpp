@@ -179,12 +179,20 @@ void AdTestNetwork::UpdateBanner(const std::shared_ptr<BannerView>& banner) {
 
 // A strip whose banner handle the game dropped without destroying it goes with the handle.
 void AdTestNetwork::RemoveOrphanBanners() {
+    auto orphaned = [](const AdCreative* creative) {
+        return creative->kind == AdCreative::Kind::Banner && creative->owner.expired() &&
+               !creative->Owner()->IsDestroyPending();
+    };
+    // Most frames have none, and looking allocates nothing.
+    const auto view = Engine::Get().View<AdCreative>();
+    bool any = false;
+    for (AdCreative* creative : view)
+        any = any || orphaned(creative);
+    if (!any) return;
     // Collected first: removing changes the scene the list comes from.
     std::vector<AdCreative*> orphans;
-    for (AdCreative* creative : Engine::Get().AllOf<AdCreative>())
-        if (creative->kind == AdCreative::Kind::Banner && creative->owner.expired() &&
-            !creative->Owner()->IsDestroyPending())
-            orphans.push_back(creative);
+    for (AdCreative* creative : view)
+        if (orphaned(creative)) orphans.push_back(creative);
     for (AdCreative* creative : orphans)
         AdCreative::Remove(creative);
 }

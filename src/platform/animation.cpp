@@ -103,7 +103,8 @@ void Animation::Advance(float frameDelta) {
         Stop();
         return;
     }
-    const std::string clipName = clip->name;
+    advancing_ = clip->name;  // reuses its room: no allocation in a steady frame
+    const std::string& clipName = advancing_;
     const std::uint64_t generation = generation_;
     std::vector<AnimationEvent> due;
     bool finished = false;

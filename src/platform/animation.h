@@ -62,6 +62,7 @@ class Animation : public Component {
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     std::uint64_t generation_ = 0;  // bumped by Play/Stop so an event's switch is not undone
+    std::string advancing_;         // the clip being advanced, kept so its name is not copied anew
     std::set<std::string> reported_;
 };
 

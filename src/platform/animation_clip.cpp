@@ -223,7 +223,7 @@ void WriteTrackValue(const AnimationTrack& track, const TrackSample& sample, Sce
 
 SceneObject* FindTrackTarget(SceneObject* root, const std::string& path) {
     if (!root) return nullptr;
-    return path.empty() ? root : DescendPath(root, SplitPath(path));
+    return path.empty() ? root : DescendPath(root, std::string_view(path));
 }
 
 ClipPose CaptureClipPose(const AnimationClip& clip, SceneObject* root) {

@@ -111,7 +111,15 @@ const char* TrackPropertyName(TrackProperty property);
 template <class T>
 void AdvanceLivePlayers(const char* kind) {
     const float dt = Time::DeltaTime();
-    std::vector<Ref<T>> live;
+    // The list is kept between frames so a steady frame allocates nothing; a nested call (an
+    // event handler advancing players) gets its own.
+    static std::vector<Ref<T>> kept;
+    static bool busy = false;
+    std::vector<Ref<T>> own;
+    std::vector<Ref<T>>& live = busy ? own : kept;
+    const bool outer = !busy;
+    busy = true;
+    live.clear();
     for (T* p : Engine::Get().View<T>())
         if (p->IsActiveAndEnabled()) live.emplace_back(p);
     for (auto& ref : live) {
@@ -123,6 +131,8 @@ void AdvanceLivePlayers(const char* kind) {
             Log::Error(std::string(kind) + " on " + p->Where() + " failed: " + e.what());
         }
     }
+    live.clear();
+    if (outer) busy = false;
 }
 
 template <>

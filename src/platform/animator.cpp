@@ -316,7 +316,8 @@ void Animator::PlayStateClip(float frameDelta) {
         fresh_ = false;
         return;
     }
-    const std::string clipName = clip->name;
+    advancing_ = clip->name;  // reuses its room: no allocation in a steady frame
+    const std::string& clipName = advancing_;
     const std::uint64_t generation = generation_;
     std::vector<AnimationEvent> due;
     bool finished = false;

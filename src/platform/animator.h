@@ -135,6 +135,7 @@ class Animator : public Component {
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
     std::uint64_t generation_ = 0;
+    std::string advancing_;  // the clip being advanced, kept so its name is not copied anew
     std::set<std::string> reported_;
 };
 

@@ -94,8 +94,12 @@ void CharacterMover::CollectBlockers(const Walk& walk, const glm::vec3& motion) 
     const glm::vec3 middle = walk.capsule.center + 0.5f * motion;
     const float reach =
         0.5f * glm::length(motion) + BoundingRadius(walk.capsule) + stepOffset + kGroundProbe;
+    const auto& colliders = PhysicsWorld::Get().Colliders();
+    // Room for every collider at once, so the lists never grow in the middle of play.
+    if (blockers_.capacity() < colliders.size()) blockers_.reserve(colliders.size());
+    if (hits_.capacity() < colliders.size()) hits_.reserve(colliders.size());
     blockers_.clear();
-    for (Collider* c : PhysicsWorld::Get().Colliders()) {
+    for (Collider* c : colliders) {
         if (c == this || c->IsTriggerVolume() || !c->InWorld() || SameBody(*c)) continue;
         WorldShape shape = c->Shape();
         float r = reach + BoundingRadius(shape);

@@ -40,7 +40,7 @@ float NavAgent::RemainingDistance() const {
 void NavAgent::UpdateAll() {
     const float dt = Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused
-    for (NavAgent* agent : Engine::Get().AllOf<NavAgent>())
+    for (NavAgent* agent : Engine::Get().View<NavAgent>())
         if (agent->IsActiveAndEnabled()) agent->Step(dt);
 }
 

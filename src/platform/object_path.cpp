@@ -18,7 +18,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
     return parts;
 }
 
-static bool ParseIndex(const std::string& part, int* index) {
+static bool ParseIndex(std::string_view part, int* index) {
     if (part.size() < 3 || part.front() != '[' || part.back() != ']') return false;
     const char* begin = part.data() + 1;
     const char* end = part.data() + part.size() - 1;
@@ -38,6 +38,33 @@ SceneObject* DescendPath(SceneObject* from, const std::vector<std::string>& part
             at = at->Child(index);
         } else {
             at = at->FindChild(parts[i]);
+        }
+    }
+    return at;
+}
+
+static SceneObject* ChildNamed(const SceneObject* parent, std::string_view name) {
+    for (const auto& child : parent->Children())
+        if (child->name == name) return child.get();
+    return nullptr;
+}
+
+SceneObject* DescendPath(SceneObject* from, std::string_view path) {
+    SceneObject* at = from;
+    std::size_t start = 0;
+    while (at && start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos) slash = path.size();
+        const std::string_view part = path.substr(start, slash - start);
+        start = slash + 1;
+        int index = 0;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            at = at->Parent();
+        } else if (ParseIndex(part, &index)) {
+            at = at->Child(index);
+        } else {
+            at = ChildNamed(at, part);
         }
     }
     return at;

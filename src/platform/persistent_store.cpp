@@ -309,6 +309,9 @@ int PersistentStore::GetInt(const std::string& key) const {
 }
 
 void PersistentStore::SetInt(const std::string& key, int value) {
+    // Rewriting what the file holds is common and must cost nothing, not even an allocation.
+    auto it = cache_.find(key);
+    if (IsOpen() && it != cache_.end() && it->second == value) return;
     SetInts({{key, value}});
 }
 

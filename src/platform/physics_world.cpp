@@ -86,6 +86,7 @@ PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* trigger, const 
 }
 
 void PhysicsWorld::CollectExits() {
+    if (exits_.capacity() < contacts_.size()) exits_.reserve(contacts_.capacity());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < contacts_.size(); ++i) {
         Contact& c = contacts_[i];

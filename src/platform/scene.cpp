@@ -6,7 +6,7 @@ namespace bh {
 namespace {
 std::uint64_t g_structureVersion = 1;
 std::uint64_t g_tagVersion = 1;
-}
+}  // namespace
 
 std::uint64_t StructureVersion() {
     return g_structureVersion;

@@ -40,7 +40,7 @@ void RegisterDriving() {
 void VehicleController::UpdateAll() {
     const float dt = Time::DeltaTime();
     if (dt <= 0.0f) return;  // paused
-    for (VehicleController* vehicle : Engine::Get().AllOf<VehicleController>())
+    for (VehicleController* vehicle : Engine::Get().View<VehicleController>())
         if (vehicle->IsActiveAndEnabled()) vehicle->Step(dt);
 }
 

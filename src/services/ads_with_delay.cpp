@@ -54,7 +54,10 @@ TimedSequence Ads_withDelay::Ads_CoRoutine() {
     while (t >= 1) {
         t = t - 1;
         if (t <= 5) ShowInstructionText(true);
-        SetInstructionText("Ad will be displayed in " + std::to_string(t) + " seconds.");
+        countdownText_.assign("Ad will be displayed in ")
+            .append(std::to_string(t))
+            .append(" seconds.");
+        SetInstructionText(countdownText_);
         co_await Wait(1.0);
     }
     Owner()->SetActive(false);

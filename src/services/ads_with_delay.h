@@ -19,6 +19,7 @@ class Ads_withDelay : public Behaviour {
     Ref<Text> _IntructionText;
     int Ads_Timer = 6;
     int t = 0;
+    std::string countdownText_;  // reused each second, so the countdown allocates nothing
 
     static inline Ref<Ads_withDelay> Instance;
     static inline bool instantiated = false;

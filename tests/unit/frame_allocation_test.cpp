@@ -24,7 +24,9 @@ namespace {
 bool g_counting = false;
 long g_allocations = 0;
 
-__attribute__((noinline)) void TrapCounted() { asm volatile(""); }
+__attribute__((noinline)) void TrapCounted() {
+    asm volatile("");
+}
 
 void* Allocate(std::size_t size) {
     if (g_counting) ++g_allocations, TrapCounted();
@@ -134,11 +136,11 @@ class FrameAllocation : public ::testing::TestWithParam<int> {
         SV::RestoreStartValues();
     }
 
-    // The stick turns slowly, so the baby walks in circles: mover, contacts, camera and the
+    // The stick turns round, so the baby walks in small circles: mover, contacts, camera and the
     // guidance arrow all work every frame.
     void Frame() {
-        Input::SetAxis("Horizontal", float(std::sin(seconds * 0.8)));
-        Input::SetAxis("Vertical", float(std::cos(seconds * 0.8)));
+        Input::SetAxis("Horizontal", float(std::sin(seconds * 3.0)));
+        Input::SetAxis("Vertical", float(std::cos(seconds * 3.0)));
         Engine::Get().RunFrame(kFrame);
         seconds += kFrame;
         // The level's clock is kept from running out: every frame is one of play.

@@ -5,9 +5,9 @@
 // their time-out or size cap, say so in a warning naming the address and the reason, and never
 // hold up a frame.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -115,9 +115,8 @@ class HostileServer {
         Route(plain_, "/html", [](auto&, auto& res) {
             res.set_content("<!DOCTYPE html><html><body>Welcome!</body></html>", "text/html");
         });
-        Route(plain_, "/text", [](auto&, auto& res) {
-            res.set_content("a picture, honestly", "text/plain");
-        });
+        Route(plain_, "/text",
+              [](auto&, auto& res) { res.set_content("a picture, honestly", "text/plain"); });
         Route(tls_, "/ok", [](auto&, auto& res) { res.set_content("[]", "application/json"); });
         for (httplib::Server* s : {&plain_, static_cast<httplib::Server*>(&tls_)}) {
             ports_.push_back(s->bind_to_any_port("127.0.0.1"));
@@ -272,12 +271,11 @@ const std::string kCertificate = "self-signed certificate";
 
 TEST_F(HostileNetwork, HouseAdDownloadsEndByTheirLimitsWithAWarning) {
     const Case catalogueCases[] = {
-        {"stall", kTimeOut},         {"reset", kReset},   {"huge", kTooLarge},
-        {"html", "is not JSON"},     {"loop", kRedirects}, {"trickle", kTimeOut},
-        {"ok", kCertificate},
+        {"stall", kTimeOut},  {"reset", kReset},     {"huge", kTooLarge},  {"html", "is not JSON"},
+        {"loop", kRedirects}, {"trickle", kTimeOut}, {"ok", kCertificate},
     };
     const Case pictureCases[] = {
-        {"stall", kTimeOut},     {"reset", kReset},         {"huge", kTooLarge},
+        {"stall", kTimeOut},           {"reset", kReset},    {"huge", kTooLarge},
         {"text", "not a PNG or JPEG"}, {"loop", kRedirects}, {"trickle", kTimeOut},
         {"ok", kCertificate},
     };
@@ -304,7 +302,6 @@ TEST_F(HostileNetwork, HouseAdDownloadsEndByTheirLimitsWithAWarning) {
     RunFramesUntil(picturesWarned, 10);
     for (const Case& c : pictureCases)
         EXPECT_TRUE(Warned(Address(c), c.reason)) << "picture " << c.path;
-    for (const LogLine& l : Log::Lines()) if (l.level != LogLevel::Info) printf("LINE %s\n", l.text.c_str());
     EXPECT_FALSE(catalogue->isLoaded);
     EXPECT_EQ(catalogue->adData.size(), std::size(pictureCases));
     EXPECT_LT(longestFrame, kFrameBudgetSeconds);
@@ -351,7 +348,7 @@ TEST_F(HostileNetwork, TheConnectivityProbeEndsByItsTimeOut) {
 
 TEST_F(HostileNetwork, AFailingAnalyticsUploadIsAWarningAndKeepsTheEvents) {
     const Case cases[] = {
-        {"stall", kTimeOut}, {"reset", kReset},     {"huge", kTooLarge},
+        {"stall", kTimeOut},  {"reset", kReset},    {"huge", kTooLarge},
         {"loop", kRedirects}, {"ok", kCertificate},
     };
     AnalyticsClient::Get().Reset();

@@ -23,25 +23,6 @@
 namespace bh::test {
 namespace {
 
-// Stands in for the car's driving buttons where the game has none registered: it lets go of
-// the same state as they do.
-class ReleaseRecorder : public Behaviour {
-  public:
-    void OnUpPressed() { StaticVariables::Speed = 0; }
-    void OnRightUpPressed() { StaticVariables::LeftRight = 0; }
-    void OnLeftUpPressed() { StaticVariables::LeftRight = 0; }
-    void OnBrakeUpPressed() {
-        StaticVariables::IsReversing = false;
-        StaticVariables::Speed = 0;
-    }
-    static void Bind(ClassBinder<ReleaseRecorder>& b) {
-        b.Operation("OnUpPressed", &ReleaseRecorder::OnUpPressed)
-            .Operation("OnRightUpPressed", &ReleaseRecorder::OnRightUpPressed)
-            .Operation("OnLeftUpPressed", &ReleaseRecorder::OnLeftUpPressed)
-            .Operation("OnBrakeUpPressed", &ReleaseRecorder::OnBrakeUpPressed);
-    }
-};
-
 class MenusBehavioursTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -80,10 +61,7 @@ TEST_F(MenusBehavioursTest, SplashKeepsTheDisplayAwake) {
 }
 
 TEST_F(MenusBehavioursTest, HidingTheDrivingControlsLetsGoOfEveryButton) {
-    // The car's own buttons when the game has them, the stand-in otherwise (registered only after
-    // the game's classes, so it never takes the place of the real ones).
     RegisterAllClasses();
-    if (!Registry::Find("TruckControls")) Registry::Register<ReleaseRecorder>("TruckControls");
     const ClassInfo* truck = Registry::Find("TruckControls");
     ASSERT_NE(truck, nullptr);
     SceneObject* controls = Make("CarControls");
@@ -105,14 +83,15 @@ TEST_F(MenusBehavioursTest, HidingTheDrivingControlsLetsGoOfEveryButton) {
     hold();
     controls->SetActive(false);
     released("controls hidden");
-    EXPECT_EQ(LinesWith("inside ondisable method"), 1);
+    // Hiding the controls hides the accelerator too: both it and the controls say so.
+    EXPECT_EQ(LinesWith("inside ondisable method"), 2);
 
     controls->SetActive(true);
     Frames(1);
     hold();
     controls->Get<OnDisableButton>()->SetEnabled(false);
     released("behaviour switched off");
-    EXPECT_EQ(LinesWith("inside ondisable method"), 2);
+    EXPECT_EQ(LinesWith("inside ondisable method"), 3);
 }
 
 TEST_F(MenusBehavioursTest, WithoutAnAcceleratorTheReleaseIsReported) {
