@@ -210,6 +210,8 @@ void Driver::Execute(const Words& w) {
         Need(w, 2, 2, "wait SECONDS");
         double s = Number(w[1]);
         if (s < 0) throw ScriptError("wait needs a time of at least 0");
+        // As for `frames`: a count of frames that fits an int, so the conversion is defined.
+        if (s / dt_ > 1e9) throw ScriptError("wait needs at most 1e9 frames, found " + w[1].text);
         Frames(int(std::ceil(s / dt_ - 1e-9)));
     } else if (cmd == "until") {
         if (w.size() < 2) throw ScriptError("usage: until EXPECTATION [max SECONDS]");
@@ -374,6 +376,8 @@ void Driver::Drag(const Words& w) {
     glm::vec2 delta(float(Number(w[2])), float(Number(w[3])));
     double seconds = Number(w[4]);
     if (seconds < 0) throw ScriptError("a drag needs a time of at least 0");
+    if (seconds / dt_ > 1e9)
+        throw ScriptError("a drag needs at most 1e9 frames, found " + w[4].text);
     int steps = std::max(1, int(std::ceil(seconds / dt_ - 1e-9)));
     glm::vec2 start = DriveUi::Centre(o);
     DriveUi::Down(start, 0);

@@ -206,7 +206,9 @@ void Monkey::Step(const MonkeyStep& step) {
 }
 
 void Monkey::Frame() {
+    const std::uint64_t loads = Engine::Get().LoadCount();
     driver_.Frame();
+    freshScene_ = Engine::Get().LoadCount() != loads;
     watchdog_.FrameDone();
     if (++eventFrames_ > kEventFrames)
         throw Failure("no hang: the event ran for more than " + std::to_string(kEventFrames) +
@@ -228,6 +230,8 @@ MonkeyEvent Monkey::NextEvent() {
         quietFrames_ = 0;
         return GoBack();
     }
+    // A player's first touch of a new scene comes after its first frame has set it up.
+    if (freshScene_) return MonkeyEvent{"let the new scene start", {Frames(1)}};
     if (AdTestNetwork::Get().IsShowing() && Chance(0.5)) return AnswerAd();
     const int roll = Int(0, 99);
     if (roll < 45) return TapWidget();

@@ -81,6 +81,7 @@ class Monkey {
     int quietFrames_ = 0;
     std::uint64_t progress_ = 0;
     int parking_ = 0;
+    bool freshScene_ = false;  // the last frame ended with a scene load
 };
 
 }  // namespace bh
