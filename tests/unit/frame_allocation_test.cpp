@@ -25,10 +25,6 @@ namespace {
 bool g_counting = false;
 long g_allocations = 0;
 
-__attribute__((noinline)) void TrapCounted() {
-    asm volatile("");
-}
-
 void* Allocate(std::size_t size) {
     if (g_counting) ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
