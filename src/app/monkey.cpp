@@ -104,6 +104,8 @@ int Monkey::Run() {
     }
     script_.Header(settings_.seed, settings_.events, settings_.scene,
                    PersistentStore::Main().All());
+    // Quiet, but for BH_MONKEY_ECHO: the log lines then go out as usual, to compare a run with
+    // the replay of its log.
     if (!std::getenv("BH_MONKEY_ECHO")) Log::SetEcho(false);
     invariants_.Start();
     watchdog_.Doing("seed " + std::to_string(settings_.seed) + ", before the first event");

@@ -1,6 +1,7 @@
 #include "characters/character_movement_with_pause.h"
 
 #include <array>
+#include <string>
 
 namespace bh {
 namespace {
@@ -19,8 +20,10 @@ const char* CharacterMovementWithPause::IdleClipFor(int index) {
 }
 
 void CharacterMovementWithPause::OnStopBegins() {
-    const std::string clip = IdleClipFor(CurrentWaypoint());
-    if (!clip.empty()) PlayClip(clip);
+    // The two names are built once: a stop must not allocate.
+    static const std::string neck = kNeck, shoulders = kShoulders;
+    const char* clip = IdleClipFor(CurrentWaypoint());
+    if (*clip) PlayClip(clip == kNeck ? neck : shoulders);
 }
 
 void CharacterMovementWithPause::Bind(ClassBinder<CharacterMovementWithPause>& b) {

@@ -2,6 +2,8 @@
 # The monkey tester, three ways:
 #   run_monkey.sh EXE play EVENTS SEED...  plays EVENTS events for each seed in turn on one data
 #                                          directory (progress carries from seed to seed)
+#   run_monkey.sh EXE veteran EVENTS SEED... the same from a store with every level unlocked and
+#                                          cash to spare, so all ten levels and purchases are played
 #   run_monkey.sh EXE faults               (EXE: babyhouse_test) a fault planted behind a button is
 #                                          reported with its seed, event and rule, and a run cut at
 #                                          that event repeats it while one event fewer passes
@@ -90,6 +92,12 @@ replay() {
 
 case $mode in
   play) play "$@" ;;
+  veteran)
+    printf 'store set Levels 10\nstore set Cash 100000\n' >"$work/veteran.drive"
+    "$exe" --headless --data-dir "$work/data" --script "$work/veteran.drive" 2>/dev/null ||
+      fail "cannot prime the store"
+    play "$@"
+    ;;
   faults) faults ;;
   replay) replay ;;
   *) fail "unknown mode" ;;
