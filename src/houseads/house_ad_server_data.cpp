@@ -89,7 +89,8 @@ void Show(const Ref<SceneObject>& object, bool show) {
 
 HouseAdServerData* HouseAdServerData::Instance() {
     if (instantiated) return HouseAd_instance.get();
-    HouseAd_instance = Engine::Get().FindFirstLive<HouseAdServerData>();
+    HouseAd_instance =
+        StayingInstance(HouseAd_instance, [](const HouseAdServerData* h) { return h->destroying; });
     if (HouseAd_instance) {
         instantiated = true;
         return HouseAd_instance.get();

@@ -5,12 +5,15 @@
 
 namespace bh {
 
-WorldShape BoxCollider::Shape() const {
+WorldShape BoxCollider::MakeShape() const {
     if (!Owner()) return MakeBox(center, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 0.5f * size);
-    return CachedShape(glm::vec4(center, 0.0f), glm::vec4(size, 0.0f), [&] {
-        return MakeBox(Owner()->TransformPoint(center), Owner()->Rotation(),
-                       0.5f * size * glm::abs(Owner()->LossyScale()));
-    });
+    return MakeBox(Owner()->TransformPoint(center), Owner()->Rotation(),
+                   0.5f * size * glm::abs(Owner()->LossyScale()));
+}
+
+void BoxCollider::SizeKey(glm::vec4* a, glm::vec4* b) const {
+    *a = glm::vec4(center, 0.0f);
+    *b = glm::vec4(size, 0.0f);
 }
 
 void BoxCollider::Bind(ClassBinder<BoxCollider>& b) {

@@ -11,8 +11,11 @@ class BoxCollider : public Collider {
   public:
     glm::vec3 size{1.0f};
 
-    WorldShape Shape() const override;
     static void Bind(ClassBinder<BoxCollider>& b);
+
+  protected:
+    WorldShape MakeShape() const override;
+    void SizeKey(glm::vec4* a, glm::vec4* b) const override;
 };
 
 }  // namespace bh

@@ -29,20 +29,23 @@ std::string Where(const Component& c) {
 
 }  // namespace
 
-WorldShape CharacterMover::Shape() const {
+WorldShape CharacterMover::MakeShape() const {
     if (!Owner()) {
         float half = std::max(0.5f * height - radius, 0.0f);
         return MakeCapsule(center - glm::vec3(0, half, 0), center + glm::vec3(0, half, 0), radius);
     }
-    return CachedShape(glm::vec4(center, radius), glm::vec4(height, 0.0f, 0.0f, 0.0f), [&] {
-        glm::vec3 s = glm::abs(Owner()->LossyScale());
-        float r = radius * std::max(s.x, s.z);
-        float half = std::max(0.5f * height * s.y - r, 0.0f);
-        glm::vec3 up = Owner()->Up();
-        up = glm::dot(up, up) > 1e-12f ? glm::normalize(up) : glm::vec3(0, 1, 0);
-        glm::vec3 c = Owner()->TransformPoint(center);
-        return MakeCapsule(c - up * half, c + up * half, r);
-    });
+    glm::vec3 s = glm::abs(Owner()->LossyScale());
+    float r = radius * std::max(s.x, s.z);
+    float half = std::max(0.5f * height * s.y - r, 0.0f);
+    glm::vec3 up = Owner()->Up();
+    up = glm::dot(up, up) > 1e-12f ? glm::normalize(up) : glm::vec3(0, 1, 0);
+    glm::vec3 c = Owner()->TransformPoint(center);
+    return MakeCapsule(c - up * half, c + up * half, r);
+}
+
+void CharacterMover::SizeKey(glm::vec4* a, glm::vec4* b) const {
+    *a = glm::vec4(center, radius);
+    *b = glm::vec4(height, 0.0f, 0.0f, 0.0f);
 }
 
 int CharacterMover::Move(const glm::vec3& motion) {
@@ -99,12 +102,14 @@ void CharacterMover::CollectBlockers(const Walk& walk, const glm::vec3& motion) 
     if (blockers_.capacity() < colliders.size()) blockers_.reserve(colliders.size());
     if (hits_.capacity() < colliders.size()) hits_.reserve(colliders.size());
     blockers_.clear();
+    // The cheap flags and the distance first; the walks up the hierarchy only for what is near.
     for (Collider* c : colliders) {
-        if (c == this || c->IsTriggerVolume() || !c->InWorld() || SameBody(*c)) continue;
-        WorldShape shape = c->Shape();
-        float r = reach + BoundingRadius(shape);
-        glm::vec3 d = shape.center - middle;
-        if (glm::dot(d, d) <= r * r) blockers_.push_back(Blocker{c, shape});
+        if (c == this || !c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
+        const PosedShape& posed = c->Posed();
+        float r = reach + posed.reach;
+        glm::vec3 d = posed.shape.center - middle;
+        if (glm::dot(d, d) > r * r || !c->InWorld() || SameBody(*c)) continue;
+        blockers_.push_back(Blocker{c, posed.shape, posed.bounds});
     }
 }
 
@@ -172,8 +177,10 @@ bool CharacterMover::DropOnto(Walk& walk, float distance, ShapeContact* landing)
 
 const CharacterMover::Blocker* CharacterMover::Penetrated(const WorldShape& capsule,
                                                           ShapeContact* contact) const {
+    const Bounds around = BoundsOf(capsule);
     for (const Blocker& blocker : blockers_)
-        if (ShapeContactOf(capsule, blocker.shape, contact) && contact->depth > kMinDepth)
+        if (BoundsOverlap(around, blocker.bounds) &&
+            ShapeContactOf(capsule, blocker.shape, contact) && contact->depth > kMinDepth)
             return &blocker;
     return nullptr;
 }
@@ -202,13 +209,16 @@ void CharacterMover::Pass(Walk& walk, const glm::vec3& motion) {
 void CharacterMover::Resolve(Walk& walk, glm::vec3& step) {
     for (int iteration = 0; iteration < kResolveIterations; ++iteration) {
         bool pushed = false;
+        Bounds around = BoundsOf(walk.capsule);
         for (const Blocker& blocker : blockers_) {
             ShapeContact contact;
-            if (!ShapeContactOf(walk.capsule, blocker.shape, &contact) ||
+            if (!BoundsOverlap(around, blocker.bounds) ||
+                !ShapeContactOf(walk.capsule, blocker.shape, &contact) ||
                 contact.depth <= kMinDepth)
                 continue;
             glm::vec3 push = contact.normal * contact.depth;
             Translate(walk.capsule, push);
+            around = BoundsOf(walk.capsule);
             walk.position += push;
             float up = contact.normal.y;
             walk.contacts |= up > kFloorNormalY    ? kMoverBelow
@@ -243,9 +253,11 @@ void CharacterMover::Record(const Walk& walk, Collider* collider, const ShapeCon
 bool CharacterMover::GroundBelow(const Walk& walk) const {
     WorldShape probe = walk.capsule;
     Translate(probe, glm::vec3(0.0f, -kGroundProbe, 0.0f));
+    const Bounds around = BoundsOf(probe);
     for (const Blocker& blocker : blockers_) {
         ShapeContact contact;
-        if (ShapeContactOf(probe, blocker.shape, &contact) && contact.depth > kMinDepth &&
+        if (BoundsOverlap(around, blocker.bounds) &&
+            ShapeContactOf(probe, blocker.shape, &contact) && contact.depth > kMinDepth &&
             contact.normal.y > kFloorNormalY)
             return true;
     }

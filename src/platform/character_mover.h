@@ -38,9 +38,12 @@ class CharacterMover : public Collider {
     bool IsGrounded() const { return grounded_; }
     glm::vec3 Velocity() const { return velocity_; }  // of the last move
 
-    WorldShape Shape() const override;
     bool IsTriggerVolume() const override { return false; }
     static void Bind(ClassBinder<CharacterMover>& b);
+
+  protected:
+    WorldShape MakeShape() const override;
+    void SizeKey(glm::vec4* a, glm::vec4* b) const override;
 
   private:
     struct Walk {  // one Move in progress
@@ -53,6 +56,7 @@ class CharacterMover : public Collider {
     struct Blocker {
         Collider* collider;
         WorldShape shape;
+        Bounds bounds;
     };
 
     void CollectBlockers(const Walk& walk, const glm::vec3& motion);

@@ -210,6 +210,24 @@ float BoundingRadius(const WorldShape& shape) {
     return 0.0f;
 }
 
+Bounds BoundsOf(const WorldShape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Box: {
+            const glm::mat3 spread(glm::abs(shape.axes[0]), glm::abs(shape.axes[1]),
+                                   glm::abs(shape.axes[2]));
+            const glm::vec3 extent = spread * shape.half;
+            return Bounds{shape.center - extent, shape.center + extent};
+        }
+        case ShapeKind::Sphere:
+            return Bounds{shape.center - glm::vec3(shape.radius),
+                          shape.center + glm::vec3(shape.radius)};
+        case ShapeKind::Capsule:
+            return Bounds{glm::min(shape.a, shape.b) - glm::vec3(shape.radius),
+                          glm::max(shape.a, shape.b) + glm::vec3(shape.radius)};
+    }
+    return Bounds{shape.center, shape.center};
+}
+
 glm::vec3 ClosestPointOnBox(const WorldShape& box, const glm::vec3& p) {
     glm::vec3 local = glm::transpose(box.axes) * (p - box.center);
     return box.center + box.axes * glm::clamp(local, -box.half, box.half);
@@ -352,6 +370,22 @@ bool RayShape(const WorldShape& shape, const glm::vec3& origin, const glm::vec3&
             return false;
     }
     return false;
+}
+
+const Collider::PosedShape& Collider::Posed() const {
+    glm::vec4 a, b;
+    SizeKey(&a, &b);
+    const std::uint64_t stamp = Owner() ? Owner()->PoseStamp() : 0;
+    if (stamp == 0 || stamp != cache_.stamp || !SameBits(a, cache_.a) || !SameBits(b, cache_.b)) {
+        PosedShape& posed = cache_.posed;
+        posed.shape = MakeShape();
+        posed.bounds = BoundsOf(posed.shape);
+        posed.reach = BoundingRadius(posed.shape);
+        cache_.stamp = stamp;
+        cache_.a = a;
+        cache_.b = b;
+    }
+    return cache_.posed;
 }
 
 const std::string& Collider::Tag() const {

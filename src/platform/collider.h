@@ -45,6 +45,23 @@ struct ShapeContact {
 // Shapes closer than this count as touching, so touching volumes overlap despite rounding.
 inline constexpr float kTouchTolerance = 1e-4f;
 
+// The world axis-aligned box around a shape: the cheap first test before the exact ones.
+struct Bounds {
+    glm::vec3 lo{0.0f};
+    glm::vec3 hi{0.0f};
+};
+
+// Shapes whose boxes are further apart than this never touch in any of the exact tests below
+// (it is far above their tolerances and rounding), so a pair failing BoundsOverlap with this
+// margin can be skipped without changing a result.
+inline constexpr float kBoundsMargin = 1e-2f;
+
+Bounds BoundsOf(const WorldShape& shape);
+inline bool BoundsOverlap(const Bounds& p, const Bounds& q, float margin = kBoundsMargin) {
+    return p.lo.x <= q.hi.x + margin && q.lo.x <= p.hi.x + margin && p.lo.y <= q.hi.y + margin &&
+           q.lo.y <= p.hi.y + margin && p.lo.z <= q.hi.z + margin && q.lo.z <= p.hi.z + margin;
+}
+
 WorldShape MakeBox(const glm::vec3& center, const glm::quat& rotation,
                    const glm::vec3& halfExtents);
 WorldShape MakeSphere(const glm::vec3& center, float radius);
@@ -75,7 +92,17 @@ class Collider : public Component {
     bool isTrigger = false;
     glm::vec3 center{0.0f};  // in the object's local space
 
-    virtual WorldShape Shape() const = 0;
+    // The world shape with what the broad phase needs of it.
+    struct PosedShape {
+        WorldShape shape;
+        Bounds bounds;
+        float reach = 0.0f;  // BoundingRadius(shape)
+    };
+
+    WorldShape Shape() const { return Posed().shape; }
+    // Kept while the object's world pose and the size fields are unchanged (bit for bit):
+    // shapes are asked for many times a physics tick. The reference holds until the next call.
+    const PosedShape& Posed() const;
     // A trigger volume reports contacts and blocks nothing (character movers are always solid).
     virtual bool IsTriggerVolume() const { return isTrigger; }
     // The tag of the collider's object, which is what contacts usually look at.
@@ -89,19 +116,10 @@ class Collider : public Component {
   protected:
     void OnDestroying() override;
 
-    // The last shape made, kept while the object's world pose and the size fields it was made
-    // from are unchanged (bit for bit): shapes are asked for many times a physics tick.
-    template <class Make>
-    WorldShape CachedShape(const glm::vec4& a, const glm::vec4& b, Make make) const {
-        const std::uint64_t stamp = Owner()->PoseStamp();
-        if (stamp != cache_.stamp || !SameBits(a, cache_.a) || !SameBits(b, cache_.b)) {
-            cache_.shape = make();
-            cache_.stamp = stamp;
-            cache_.a = a;
-            cache_.b = b;
-        }
-        return cache_.shape;
-    }
+    // The shape from the object's world pose (from local values alone without an object).
+    virtual WorldShape MakeShape() const = 0;
+    // The size fields the shape is made from, packed: a change remakes the cached shape.
+    virtual void SizeKey(glm::vec4* a, glm::vec4* b) const = 0;
 
     // Binds the fields every shape shares.
     template <class T>
@@ -115,10 +133,10 @@ class Collider : public Component {
         return std::memcmp(&x, &y, sizeof(glm::vec4)) == 0;
     }
     struct ShapeCache {
-        std::uint64_t stamp = 0;
+        std::uint64_t stamp = 0;  // 0: not made from a pose
         glm::vec4 a{0.0f};
         glm::vec4 b{0.0f};
-        WorldShape shape;
+        PosedShape posed;
     };
     mutable ShapeCache cache_;
 };

@@ -44,6 +44,13 @@ void PhysicsWorld::RefreshLists() {
     if (listVersion_ == StructureVersion()) return;
     colliders_ = Engine::Get().AllOf<Collider>();
     bodies_ = Engine::Get().AllOf<RigidBody>();
+    // Components are only added with a structure change, so an object without a mover or body
+    // now has none until the lists are made again.
+    movable_.assign(colliders_.size(), 0);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const SceneObject* o = colliders_[i]->Owner();
+        movable_[i] = o && (o->Get<CharacterMover>() || o->Get<RigidBody>());
+    }
     listVersion_ = StructureVersion();
 }
 
@@ -54,8 +61,8 @@ void PhysicsWorld::Step() {
         if (body->IsActiveAndEnabled()) body->Integrate(dt);
 }
 
-bool PhysicsWorld::IsDynamic(const Collider& collider) {
-    if (collider.IsTriggerVolume() || !collider.InWorld()) return false;
+bool PhysicsWorld::IsDynamic(const Collider& collider, bool movable) {
+    if (!movable || collider.IsTriggerVolume() || !collider.InWorld()) return false;
     if (dynamic_cast<const CharacterMover*>(&collider)) return true;
     const SceneObject* o = collider.Owner();
     return HasLive<CharacterMover>(o) || HasLive<RigidBody>(o);
@@ -67,14 +74,15 @@ void PhysicsWorld::GatherParticipants() {
     triggerShapes_.clear();
     dynamics_.clear();
     dynamicShapes_.clear();
-    for (Collider* c : colliders_) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         if (c->IsTriggerVolume()) {
             if (!c->InWorld()) continue;
             triggers_.push_back(c);
-            triggerShapes_.push_back(c->Shape());
-        } else if (IsDynamic(*c)) {
+            triggerShapes_.push_back(c->Posed());
+        } else if (IsDynamic(*c, movable_[i] != 0)) {
             dynamics_.push_back(c);
-            dynamicShapes_.push_back(c->Shape());
+            dynamicShapes_.push_back(c->Posed());
         }
     }
 }
@@ -109,7 +117,11 @@ void PhysicsWorld::UpdateContacts() {
         Collider* t = triggers_[i];
         for (std::size_t j = 0; j < dynamics_.size(); ++j) {
             Collider* d = dynamics_[j];
-            if (t->SameBody(*d) || !ShapesOverlap(triggerShapes_[i], dynamicShapes_[j])) continue;
+            const Collider::PosedShape& ts = triggerShapes_[i];
+            const Collider::PosedShape& ds = dynamicShapes_[j];
+            if (!BoundsOverlap(ts.bounds, ds.bounds) || t->SameBody(*d) ||
+                !ShapesOverlap(ts.shape, ds.shape))
+                continue;
             if (Contact* known = FindContact(t, d)) {
                 known->seenTick = tick_;
                 events_.push_back(Event{EventKind::Stay, t, d});

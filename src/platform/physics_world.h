@@ -68,18 +68,19 @@ class PhysicsWorld {
     void GatherParticipants();
     Contact* FindContact(const Collider* trigger, const Collider* other);
     void CollectExits();
-    static bool IsDynamic(const Collider& collider);
+    static bool IsDynamic(const Collider& collider, bool movable);
     static void Send(EventKind kind, Collider& trigger, Collider& other);
     static void SendTo(SceneObject* object, EventKind kind, const Collider& with);
 
     std::uint64_t listVersion_ = 0;
     std::vector<Collider*> colliders_;
+    std::vector<unsigned char> movable_;  // per collider: its object has a mover or a body
     std::vector<RigidBody*> bodies_;
     // Reused every tick, so a steady frame allocates nothing.
     std::vector<Collider*> triggers_;
-    std::vector<WorldShape> triggerShapes_;
+    std::vector<Collider::PosedShape> triggerShapes_;
     std::vector<Collider*> dynamics_;
-    std::vector<WorldShape> dynamicShapes_;
+    std::vector<Collider::PosedShape> dynamicShapes_;
     std::vector<Contact> contacts_;
     std::vector<Event> events_;
     std::vector<Event> exits_;

@@ -97,13 +97,19 @@ void RigidBody::Collide() {
     const auto& world = PhysicsWorld::Get().Colliders();
     ForEachOwnCollider(Owner(), [&](Collider& own) {
         WorldShape mine = own.Shape();
+        Bounds around = BoundsOf(mine);
+        // The cheap flags and the boxes first; the walks up the hierarchy only for what is near.
         for (Collider* other : world) {
-            if (other->IsTriggerVolume() || !other->InWorld() || own.SameBody(*other)) continue;
+            if (!other->IsActiveAndEnabled() || other->IsTriggerVolume()) continue;
+            const Collider::PosedShape& theirs = other->Posed();
+            if (!BoundsOverlap(around, theirs.bounds) || !other->InWorld() || own.SameBody(*other))
+                continue;
             ShapeContact contact;
-            if (!ShapeContactOf(mine, other->Shape(), &contact) || contact.depth <= kMinDepth)
+            if (!ShapeContactOf(mine, theirs.shape, &contact) || contact.depth <= kMinDepth)
                 continue;
             PushOut(contact.normal, contact.depth);
             Translate(mine, contact.normal * contact.depth);
+            around = BoundsOf(mine);
         }
     });
 }

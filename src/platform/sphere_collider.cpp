@@ -7,12 +7,15 @@
 
 namespace bh {
 
-WorldShape SphereCollider::Shape() const {
+WorldShape SphereCollider::MakeShape() const {
     if (!Owner()) return MakeSphere(center, radius);
-    return CachedShape(glm::vec4(center, radius), glm::vec4(0.0f), [&] {
-        glm::vec3 s = glm::abs(Owner()->LossyScale());
-        return MakeSphere(Owner()->TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
-    });
+    glm::vec3 s = glm::abs(Owner()->LossyScale());
+    return MakeSphere(Owner()->TransformPoint(center), radius * std::max({s.x, s.y, s.z}));
+}
+
+void SphereCollider::SizeKey(glm::vec4* a, glm::vec4* b) const {
+    *a = glm::vec4(center, radius);
+    *b = glm::vec4(0.0f);
 }
 
 void SphereCollider::Bind(ClassBinder<SphereCollider>& b) {

@@ -9,8 +9,11 @@ class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
 
-    WorldShape Shape() const override;
     static void Bind(ClassBinder<SphereCollider>& b);
+
+  protected:
+    WorldShape MakeShape() const override;
+    void SizeKey(glm::vec4* a, glm::vec4* b) const override;
 };
 
 }  // namespace bh

@@ -37,7 +37,8 @@ std::string DecimalText(double value) {
 
 Ads_Mediator* Ads_Mediator::Instance() {
     if (instantiated) return Ads_Mediator_instance.get();
-    Ads_Mediator_instance = Engine::Get().FindFirstLive<Ads_Mediator>();
+    Ads_Mediator_instance =
+        StayingInstance(Ads_Mediator_instance, [](const Ads_Mediator* m) { return m->destroying; });
     if (Ads_Mediator_instance) {
         instantiated = true;
         return Ads_Mediator_instance.get();

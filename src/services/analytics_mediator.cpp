@@ -18,7 +18,8 @@ constexpr const char* kChapterValue = "Level_ID";
 
 Analytics_Mediator* Analytics_Mediator::Instance() {
     if (instantiated) return Analytics_Mediator_instance.get();
-    Analytics_Mediator_instance = Engine::Get().FindFirstLive<Analytics_Mediator>();
+    Analytics_Mediator_instance = StayingInstance(
+        Analytics_Mediator_instance, [](const Analytics_Mediator* m) { return m->destroying; });
     if (Analytics_Mediator_instance) {
         instantiated = true;
         return Analytics_Mediator_instance.get();

@@ -20,21 +20,37 @@ namespace {
 constexpr float kFogStart = 0.6f;                                   // of the far clipping distance
 constexpr std::size_t kLargestCaptureBytes = std::size_t(1) << 30;  // multisampled colour and depth
 
-const char* kVertexShader = R"(#version 330 core
+// Both mesh programs share these sources: the picture one (PICTURE defined) samples the
+// material's texture and cuts out its clear parts; the plain one paints the material's colour and,
+// never discarding, lets the rasteriser reject hidden pixels before shading them.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLight;
+#ifdef PICTURE
 out vec2 vUv;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vNormal = n;
+    // The soft terms vary smoothly over a surface, so they are lit here, at the corners.
+    float diffuse = clamp((dot(n, uLightDirection) + 0.4) / 1.4, 0.0, 1.0);
+    vec3 ambient = uAmbient * mix(0.9, 1.05, n.y * 0.5 + 0.5);
+    vLight = ambient + uLightColor * diffuse * 0.6;
+#ifdef PICTURE
     vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures' rows run top first
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
@@ -42,31 +58,42 @@ void main() {
 // Soft light for a bright nursery: the sun wraps well around the shapes so shadow sides stay
 // friendly, a faint gloss makes things read as toys, the ambient is a touch brighter on upward
 // faces (the sky) than downward ones, and fog fades to the camera's background by its far plane.
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
+in vec3 vLight;
 uniform vec4 uColor;
-uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFog;  // where it starts, and 1 / the distance over which it thickens
+#ifdef PICTURE
+in vec2 vUv;
+uniform sampler2D uTexture;
 uniform float uAlphaCut;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef PICTURE
     vec4 base = uColor * texture(uTexture, vUv);
     if (base.a < uAlphaCut) discard;
+#else
+    vec4 base = uColor;
+#endif
     vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 toEye = uEye - vWorld;
+    float away = length(toEye);
     float facing = dot(n, uLightDirection);
-    float diffuse = clamp((facing + 0.4) / 1.4, 0.0, 1.0);
-    float gloss = pow(max(dot(n, normalize(uLightDirection + toEye)), 0.0), 32.0) * step(0.0, facing);
-    vec3 ambient = uAmbient * mix(0.9, 1.05, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * diffuse * 0.6) + uLightColor * gloss * 0.12;
-    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    float g = max(dot(n, normalize(uLightDirection + toEye / max(away, 1e-6))), 0.0);
+    g *= g;  // squared five times: the 32nd power
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    float gloss = g * step(0.0, facing);
+    vec3 lit = base.rgb * vLight + uLightColor * gloss * 0.12;
+    float fog = clamp((away - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
@@ -126,7 +153,7 @@ bool GlRenderer::Init(std::string* error) {
                  (offered ? offered : "no OpenGL");
         return false;
     }
-    if (!BuildShader(error)) return false;
+    if (!BuildShaders(error)) return false;
     UploadMeshes();
     textures_.Init();
     if (!ui_.Init(&textures_, error)) {
@@ -141,21 +168,32 @@ bool GlRenderer::Init(std::string* error) {
     return true;
 }
 
-bool GlRenderer::BuildShader(std::string* error) {
-    if (!meshShader_.Build("mesh", kVertexShader, kFragmentShader, error)) return false;
-    const GlShader& s = meshShader_;
-    u_.viewProjection = s.Uniform("uViewProjection");
-    u_.model = s.Uniform("uModel");
-    u_.normalMatrix = s.Uniform("uNormalMatrix");
-    u_.color = s.Uniform("uColor");
-    u_.texture = s.Uniform("uTexture");
-    u_.lightDirection = s.Uniform("uLightDirection");
-    u_.lightColor = s.Uniform("uLightColor");
-    u_.ambient = s.Uniform("uAmbient");
-    u_.eye = s.Uniform("uEye");
-    u_.fogColor = s.Uniform("uFogColor");
-    u_.fogRange = s.Uniform("uFogRange");
-    u_.alphaCut = s.Uniform("uAlphaCut");
+bool GlRenderer::BuildShaders(std::string* error) {
+    static const char* kNames[2] = {"plain mesh", "pictured mesh"};
+    static const char* kHeads[2] = {"#version 330 core\n", "#version 330 core\n#define PICTURE\n"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string vertex = std::string(kHeads[i]) + kVertexShader;
+        const std::string fragment = std::string(kHeads[i]) + kFragmentShader;
+        MeshProgram& p = programs_[std::size_t(i)];
+        if (!p.shader.Build(kNames[i], vertex.c_str(), fragment.c_str(), error)) return false;
+        const GlShader& s = p.shader;
+        p.u.viewProjection = s.Uniform("uViewProjection");
+        p.u.model = s.Uniform("uModel");
+        p.u.normalMatrix = s.Uniform("uNormalMatrix");
+        p.u.color = s.Uniform("uColor");
+        p.u.texture = s.Uniform("uTexture");
+        p.u.lightDirection = s.Uniform("uLightDirection");
+        p.u.lightColor = s.Uniform("uLightColor");
+        p.u.ambient = s.Uniform("uAmbient");
+        p.u.eye = s.Uniform("uEye");
+        p.u.fogColor = s.Uniform("uFogColor");
+        p.u.fog = s.Uniform("uFog");
+        p.u.alphaCut = s.Uniform("uAlphaCut");
+        p.alphaCut = -1.0f;
+        s.Use();
+        glUniform1i(p.u.texture, 0);  // the pictures always come from unit 0
+    }
+    glUseProgram(0);
     return true;
 }
 
@@ -196,7 +234,8 @@ void GlRenderer::Shutdown() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
         m = GpuMesh();
     }
-    meshShader_.Destroy();
+    for (MeshProgram& p : programs_)
+        p.shader.Destroy();
     ui_.Shutdown();
     textures_.Shutdown();
     ready_ = false;
@@ -266,32 +305,41 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
     f.planes = FrustumPlanes(f.viewProjection);
     CollectItems(f);
-    if (!opaque_.empty() || !transparent_.empty()) {
-        meshShader_.Use();
-        SetFrameUniforms(f);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // see mesh_builder.h: outward faces wind clockwise in this world
-        glDisable(GL_BLEND);
-        // Opaque surfaces with cut-out pictures (a round sprite on a quad): smooth edges from the
-        // samples where there are several, else a hard cut at half opacity.
-        if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-        glUniform1f(u_.alphaCut, multisampled_ ? 0.02f : 0.5f);
-        DrawItems(opaque_);
-        glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glUniform1f(u_.alphaCut, 0.002f);
-        DrawItems(transparent_);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glBindVertexArray(0);
+    if (opaque_.empty() && transparent_.empty()) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
     }
+    for (MeshProgram& p : programs_)
+        p.frameSet = false;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see mesh_builder.h: outward faces wind clockwise in this world
+    glDisable(GL_BLEND);
+    glActiveTexture(GL_TEXTURE0);
+    DrawState state;
+    // Opaque surfaces with cut-out pictures (a round sprite on a quad): smooth edges from the
+    // samples where there are several, else a hard cut at half opacity. Plain ones need neither.
+    const auto pictured = std::partition_point(
+        opaque_.begin(), opaque_.end(), [](const DrawItem& d) { return d.program == kPlain; });
+    DrawItems({opaque_.begin(), pictured}, f, &state);
+    if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    state.alphaCut = multisampled_ ? 0.02f : 0.5f;
+    DrawItems({pictured, opaque_.end()}, f, &state);
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    state.alphaCut = 0.002f;
+    DrawItems(transparent_, f, &state);
+    if (state.mirrored) glFrontFace(GL_CW);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    glUseProgram(0);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -316,19 +364,21 @@ void GlRenderer::CollectItems(const Frame& frame) {
         const float stretch =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         if (!SphereVisible(frame.planes, center, kMeshRadius[mesh] * stretch)) continue;
-        DrawItem item{material, model, glm::dot(center - frame.eye, frame.forward), mesh,
+        const int program = material->texture.empty() ? kPlain : kPicture;
+        DrawItem item{material, model, glm::dot(center - frame.eye, frame.forward), mesh, program,
                       det < 0.0f};
         (SeeThrough(*material) ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque: grouped by material, then mesh, so each is bound once. See-through: far ones first.
+    // Opaque: plain ones first, each program's nearest first, so what they hide is rejected by
+    // depth before it is shaded (switching materials costs little). See-through: far ones first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+        return a.program != b.program ? a.program < b.program : a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
-void GlRenderer::SetFrameUniforms(const Frame& f) {
+void GlRenderer::SetFrameUniforms(const Frame& f, const Uniforms& u) {
     glm::vec3 travel = kDefaultLightTravel, color = kDefaultLightColor, ambient = kDefaultAmbient;
     if (const Light* light = Light::Main()) {
         const glm::vec3 d = light->Direction();
@@ -337,45 +387,57 @@ void GlRenderer::SetFrameUniforms(const Frame& f) {
         ambient = glm::vec3(light->ambientColor);
     }
     const glm::vec3 towardLight = -travel;
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
-    glUniform3fv(u_.lightDirection, 1, &towardLight[0]);
-    glUniform3fv(u_.lightColor, 1, &color[0]);
-    glUniform3fv(u_.ambient, 1, &ambient[0]);
-    glUniform3fv(u_.eye, 1, &f.eye[0]);
-    glUniform3f(u_.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
-    glUniform2f(u_.fogRange, kFogStart * f.farClip, f.farClip);
-    glUniform1i(u_.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
+    const float fogStart = kFogStart * f.farClip;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, &f.viewProjection[0][0]);
+    glUniform3fv(u.lightDirection, 1, &towardLight[0]);
+    glUniform3fv(u.lightColor, 1, &color[0]);
+    glUniform3fv(u.ambient, 1, &ambient[0]);
+    glUniform3fv(u.eye, 1, &f.eye[0]);
+    glUniform3f(u.fogColor, f.fogColor.r, f.fogColor.g, f.fogColor.b);
+    glUniform2f(u.fog, fogStart, 1.0f / std::max(f.farClip - fogStart, 1e-4f));
 }
 
-void GlRenderer::UseMaterial(const Material& material) {
-    glUniform4fv(u_.color, 1, &material.color[0]);
-    unsigned texture = textures_.White();
-    if (!material.texture.empty()) {
-        if (std::shared_ptr<Sprite> sprite = Assets::FindSprite(material.texture))
-            texture = textures_.SurfaceOf(sprite);
-        else if (missingTextures_.insert(material.texture).second)
-            Log::Warning("Material " + material.name + " names the sprite " + material.texture +
-                         ", which is not in the sprite library; drawn in its colour only");
+void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
+    MeshProgram& p = programs_[std::size_t(program)];
+    if (state->program != program) {
+        p.shader.Use();
+        if (!p.frameSet) SetFrameUniforms(frame, p.u);
+        p.frameSet = true;
+        state->program = program;
+        state->material = nullptr;  // each program keeps its own colour
     }
+    if (program == kPicture && p.alphaCut != state->alphaCut)
+        glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
+}
+
+void GlRenderer::UseMaterial(const Material& material, const Uniforms& u) {
+    glUniform4fv(u.color, 1, &material.color[0]);
+    if (material.texture.empty()) return;  // the plain program samples nothing
+    unsigned texture = textures_.White();
+    if (std::shared_ptr<Sprite> sprite = Assets::FindSprite(material.texture))
+        texture = textures_.SurfaceOf(sprite);
+    else if (missingTextures_.insert(material.texture).second)
+        Log::Warning("Material " + material.name + " names the sprite " + material.texture +
+                     ", which is not in the sprite library; drawn in its colour only");
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
-    const Material* material = nullptr;
-    int mesh = -1;
-    bool mirrored = false;
+void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame,
+                           DrawState* state) {
     for (const DrawItem& item : items) {
-        if (item.material != material) UseMaterial(*(material = item.material));
-        if (item.mesh != mesh) glBindVertexArray(meshes_[std::size_t(mesh = item.mesh)].vao);
-        if (item.mirrored != mirrored) glFrontFace((mirrored = item.mirrored) ? GL_CCW : GL_CW);
+        UseProgram(item.program, frame, state);
+        const Uniforms& u = programs_[std::size_t(item.program)].u;
+        if (item.material != state->material) UseMaterial(*(state->material = item.material), u);
+        if (item.mesh != state->mesh)
+            glBindVertexArray(meshes_[std::size_t(state->mesh = item.mesh)].vao);
+        if (item.mirrored != state->mirrored)
+            glFrontFace((state->mirrored = item.mirrored) ? GL_CCW : GL_CW);
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(u_.model, 1, GL_FALSE, &item.model[0][0]);
-        glUniformMatrix3fv(u_.normalMatrix, 1, GL_FALSE, &normal[0][0]);
-        glDrawElements(GL_TRIANGLES, meshes_[std::size_t(mesh)].indexCount, GL_UNSIGNED_INT,
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        glDrawElements(GL_TRIANGLES, meshes_[std::size_t(item.mesh)].indexCount, GL_UNSIGNED_INT,
                        nullptr);
     }
-    if (mirrored) glFrontFace(GL_CW);
 }
 
 // ---- screenshots

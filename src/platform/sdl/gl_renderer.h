@@ -1,7 +1,8 @@
 #pragma once
 // The window's renderer (OpenGL 3.3 core): every live camera by depth into its viewport (lit,
-// fogged meshes; opaque ones batched by material, then transparent ones back to front), then the
-// canvases, then the screen faders. Capture draws the same frame offscreen, multisampled, and
+// fogged meshes; those off the view skipped; opaque plain-coloured ones nearest first so hidden
+// pixels are rejected before shading, then opaque pictured ones, then see-through ones back to
+// front), then the canvases, then the screen faders. Capture draws the same frame offscreen, multisampled, and
 // reads it back for screenshots.
 //
 // Use: after the window has made its GL 3.3 core context current, Init once; RenderFrame each
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,12 +46,32 @@ class GlRenderer {
         std::uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    enum Program { kPlain = 0, kPicture = 1 };
     struct DrawItem {
         const Material* material;
         glm::mat4 model;
-        float distance;  // from the camera, for sorting see-through ones
+        float distance;  // from the camera, for the order of drawing
         int mesh;
+        int program;    // kPlain for a material without a picture
         bool mirrored;  // a negative scale turns the winding around
+    };
+    struct Uniforms {
+        int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
+        int lightDirection = -1, lightColor = -1, ambient = -1, eye = -1, fogColor = -1, fog = -1;
+        int alphaCut = -1;
+    };
+    struct MeshProgram {
+        GlShader shader;
+        Uniforms u;
+        bool frameSet = false;   // this camera's uniforms are in
+        float alphaCut = -1.0f;  // the cut last uploaded
+    };
+    struct DrawState {  // what is bound, so nothing is set twice in a row
+        int program = -1;
+        const Material* material = nullptr;
+        int mesh = -1;
+        bool mirrored = false;
+        float alphaCut = 0.0f;
     };
     struct CameraEntry {
         Camera* camera;
@@ -64,21 +86,22 @@ class GlRenderer {
         std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
     };
 
-    bool BuildShader(std::string* error);
+    bool BuildShaders(std::string* error);
     bool CaptureInto(int width, int height, int samples, std::vector<std::uint8_t>* rgba,
                      std::string* error);
     void UploadMeshes();
     void DrawScene(int width, int height);
     void DrawCamera(const Camera& camera, int width, int height);
     void CollectItems(const Frame& frame);
-    void SetFrameUniforms(const Frame& frame);
-    void DrawItems(const std::vector<DrawItem>& items);
-    void UseMaterial(const Material& material);
+    void SetFrameUniforms(const Frame& frame, const Uniforms& u);
+    void DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state);
+    void UseProgram(int program, const Frame& frame, DrawState* state);
+    void UseMaterial(const Material& material, const Uniforms& u);
     void CollectCameras();
 
     bool ready_ = false;
     bool multisampled_ = false;  // the target being drawn has several samples a pixel
-    GlShader meshShader_;
+    std::array<MeshProgram, 2> programs_{};
     std::array<GpuMesh, 7> meshes_{};
     TextureCache textures_;
     UiRenderer ui_;
@@ -86,13 +109,6 @@ class GlRenderer {
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::set<std::string> missingTextures_;  // warned about once
-
-    struct Uniforms {
-        int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
-        int lightDirection = -1, lightColor = -1, ambient = -1, eye = -1, fogColor = -1,
-            fogRange = -1;
-        int alphaCut = -1;
-    } u_;
 };
 
 }  // namespace bh

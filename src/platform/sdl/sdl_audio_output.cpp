@@ -11,6 +11,7 @@
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sdl/clip_synth_worker.h"
 #include "platform/sound_synth.h"
 
 namespace bh {
@@ -173,6 +174,7 @@ void SdlAudioOutput::SetMasterVolume(float volume) {
 }
 
 Mix_Chunk* SdlAudioOutput::ChunkFor(const AudioClip& clip) {
+    if (maker_ && clip.samples.empty()) maker_->Await(clip);
     Chunk& entry = chunks_[&clip];
     if (entry.chunk && entry.name == clip.name && entry.samples == clip.samples.data() &&
         entry.count == clip.samples.size())

@@ -18,6 +18,8 @@ struct Mix_Chunk;
 
 namespace bh {
 
+class ClipSynthWorker;
+
 class SdlAudioOutput : public AudioOutput {
   public:
     static constexpr int kFrequency = 44100;
@@ -37,6 +39,9 @@ class SdlAudioOutput : public AudioOutput {
     // those of sources that were destroyed, switched off or whose object went inactive, and
     // silences everything while no audio listener is live.
     void Update();
+
+    // Clips still being made in the background; a clip is waited for before its first play.
+    void SetClipMaker(ClipSynthWorker* maker) { maker_ = maker; }
 
     // Channels in use, for tests and the driver.
     int ActiveVoices() const;
@@ -78,6 +83,7 @@ class SdlAudioOutput : public AudioOutput {
     void ApplySourceVolume(const AudioSource& source);
     float MasterGain() const { return listenerLive_ ? masterVolume_ : 0.0f; }
 
+    ClipSynthWorker* maker_ = nullptr;
     bool open_ = false;
     int deviceFrequency_ = kFrequency;
     std::uint16_t deviceFormat_ = 0;

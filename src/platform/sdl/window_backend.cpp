@@ -5,15 +5,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl/clip_synth_worker.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
-#include "platform/sound_synth.h"
 #include "platform/ui_system.h"
 
 namespace bh {
@@ -29,6 +30,7 @@ struct WindowBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     GlRenderer renderer;
+    ClipSynthWorker sounds;
     bool rendererReady = false;
     bool quit = false;
     bool fullscreen = false;
@@ -83,10 +85,13 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     if (!m.renderer.Init(error)) return false;
     m.rendererReady = true;
 
-    // Sound is welcome but never required: a machine without an audio device plays silently.
-    SoundSynth::SynthesizeLibrary();
+    // Sound is welcome but never required: a machine without an audio device plays silently. The
+    // clips are made beside the first frames rather than before them.
+    const int spare = int(std::thread::hardware_concurrency()) - 1;
+    m.sounds.Start(std::clamp(spare, 1, 4));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         auto output = std::make_unique<SdlAudioOutput>();
+        output->SetClipMaker(&m.sounds);
         std::string audioError;
         if (output->Open(&audioError))
             AudioSystem::Get().SetOutput(std::move(output));
@@ -101,7 +106,9 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     if (!hooked) {
         hooked = true;
         Engine::Get().AddFrameHook(FramePhase::Render, [] {
-            if (g_open) g_open->Draw();
+            if (!g_open) return;
+            g_open->sounds.Deliver();
+            g_open->Draw();
         });
     }
     Device::capture = [&m](const std::string& path, int scale, std::string* err) {
@@ -242,6 +249,7 @@ void WindowBackend::Close() {
     if (m.rendererReady) m.renderer.Shutdown();
     m.rendererReady = false;
     AudioSystem::Get().SetOutput(nullptr);
+    m.sounds.Stop();
     if (m.gl) SDL_GL_DeleteContext(m.gl);
     if (m.window) SDL_DestroyWindow(m.window);
     m.gl = nullptr;

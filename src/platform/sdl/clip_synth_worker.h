@@ -1,0 +1,60 @@
+#pragma once
+// Makes the game's synthesised sounds on background threads so the window opens without waiting
+// for them. The clips go into the asset library at once (empty); their samples are moved in on the
+// main thread, either by Deliver once a frame or by Await when a clip is about to be played, so a
+// sound is never missing, at worst a first play waits for its own clip.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace bh {
+
+struct AudioClip;
+
+class ClipSynthWorker {
+  public:
+    ClipSynthWorker() = default;
+    ~ClipSynthWorker();  // stops after the clip each thread is making
+    ClipSynthWorker(const ClipSynthWorker&) = delete;
+    ClipSynthWorker& operator=(const ClipSynthWorker&) = delete;
+
+    // Adds every clip with a recipe to the library (on this thread) and starts making their
+    // samples on up to `threads` others. A second call while running does nothing.
+    void Start(int threads);
+    // Moves every finished clip's samples into its library clip. Main thread.
+    void Deliver();
+    // Blocks until this clip's samples are made (if this worker makes it), then delivers them.
+    void Await(const AudioClip& clip);
+    // Every clip has been delivered.
+    bool Finished() const;
+    void Stop();
+
+  private:
+    struct Job {
+        std::shared_ptr<AudioClip> clip;
+        std::string name;
+        std::vector<std::int16_t> samples;
+        bool taken = false;      // a thread is making it (guarded by mutex_)
+        bool ready = false;      // samples made (guarded by mutex_)
+        bool delivered = false;  // moved into the clip (main thread only)
+    };
+
+    void Work();
+    void Make(std::size_t index);
+    void DeliverLocked(Job& job);
+
+    std::vector<Job> jobs_;
+    std::vector<std::thread> threads_;
+    mutable std::mutex mutex_;
+    std::condition_variable made_;
+    std::size_t undelivered_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace bh
