@@ -310,11 +310,12 @@ void GameController::CommonControlsOFF() {
 bool GameController::ChoicesStillFit() {
     const int level = LevelIndex();
     const int baby = SV::CharachterId;
-    bool fits = level >= 0 && level < int(TargetTime.size()) && level < int(LevelAwardCash.size()) && baby >= 0 &&
-                baby < int(ClotheinHand.size());
+    bool fits = level >= 0 && level < int(TargetTime.size()) &&
+                level < int(LevelAwardCash.size()) && baby >= 0 && baby < int(ClotheinHand.size());
     if (!fits && !reportedMisfit_) {
         reportedMisfit_ = true;
-        Log::Error("GameController: level " + std::to_string(SV::levelId) + " with baby " + std::to_string(baby) +
+        Log::Error("GameController: level " + std::to_string(SV::levelId) + " with baby " +
+                   std::to_string(baby) +
                    " changed under the running level; the level loop stands still");
     }
     return fits;
@@ -426,8 +427,7 @@ void GameController::CheckTimeOut() {
 
 void GameController::CheckCompletion() {
     if (!SV::LevelComplete || SV::OneTime) return;
-    AwardCash();
-    LevelUnlock();
+    AwardCashAndUnlock();
     WalkingControlsOFF();
     CommonControlsOFF();
     StartSequence(LevelCompleteSub());
@@ -438,23 +438,45 @@ void GameController::CheckCompletion() {
 
 // ---- Outcome ---------------------------------------------------------------------------------
 
-void GameController::AwardCash() {
+bool GameController::CashAwardWrite(std::vector<std::pair<std::string, int>>* writes, int* before) {
     const int* award = At(LevelAwardCash, LevelIndex());
     if (!award) {
         Log::Error("GameController: no LevelAwardCash entry for level " +
                    std::to_string(SV::levelId));
-        return;
+        return false;
     }
-    PersistentStore& store = PersistentStore::Main();
-    const int before = store.GetInt(SV::Cash);
-    store.SetInt(SV::Cash, before + *award);
-    CashLedger::Report(CashReason::LevelAward, before, before + *award);
+    *before = PersistentStore::Main().GetInt(SV::Cash);
+    writes->emplace_back(SV::Cash, *before + *award);
+    return true;
+}
+
+void GameController::LevelUnlockWrite(std::vector<std::pair<std::string, int>>* writes) {
+    const int highest = PersistentStore::Main().GetInt(SV::LevelPrefs);
+    if (highest == SV::levelId && SV::levelId <= 9)
+        writes->emplace_back(SV::LevelPrefs, highest + 1);
+}
+
+void GameController::AwardCash() {
+    std::vector<std::pair<std::string, int>> writes;
+    int before = 0;
+    if (!CashAwardWrite(&writes, &before)) return;
+    PersistentStore::Main().SetInts(writes);
+    CashLedger::Report(CashReason::LevelAward, before, writes.front().second);
 }
 
 void GameController::LevelUnlock() {
-    PersistentStore& store = PersistentStore::Main();
-    const int highest = store.GetInt(SV::LevelPrefs);
-    if (highest == SV::levelId && SV::levelId <= 9) store.SetInt(SV::LevelPrefs, highest + 1);
+    std::vector<std::pair<std::string, int>> writes;
+    LevelUnlockWrite(&writes);
+    if (!writes.empty()) PersistentStore::Main().SetInts(writes);
+}
+
+void GameController::AwardCashAndUnlock() {
+    std::vector<std::pair<std::string, int>> writes;
+    int before = 0;
+    const bool awarded = CashAwardWrite(&writes, &before);
+    LevelUnlockWrite(&writes);
+    if (!writes.empty()) PersistentStore::Main().SetInts(writes);
+    if (awarded) CashLedger::Report(CashReason::LevelAward, before, writes.front().second);
 }
 
 TimedSequence GameController::LevelFailSub() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/assets.h"
@@ -114,6 +115,11 @@ class GameController : public Behaviour {
     static void Bind(ClassBinder<GameController>& b);
 
   private:
+    // What AwardCash and LevelUnlock write, without writing it: a finished level commits both at
+    // once, so a crash between them cannot leave the cash paid and the next level locked.
+    bool CashAwardWrite(std::vector<std::pair<std::string, int>>* writes, int* before);
+    void LevelUnlockWrite(std::vector<std::pair<std::string, int>>* writes);
+    void AwardCashAndUnlock();
     static inline Ref<GameController> instance;
 
     bool TablesFitChoices() const;
