@@ -26,7 +26,7 @@ unsigned ByteAt(const unsigned char* data, std::size_t size, std::size_t at) {
 // 256 codes. The decoder writes a table's code sizes into room for 256 without counting them, so
 // a table that declares more would overwrite the memory after it. Read exactly as the decoder
 // reads the segment, tables past its stated length included.
-bool DhtTablesFit(const unsigned char* data, std::size_t size, std::size_t at) {
+bool DhtTablesFit(const unsigned char* data, std::size_t size, std::size_t at, bool defined[2][4]) {
     long left = long((ByteAt(data, size, at) << 8) | ByteAt(data, size, at + 1)) - 2;
     std::size_t p = at + 2;
     while (left > 0 && p < size) {
@@ -36,17 +36,45 @@ bool DhtTablesFit(const unsigned char* data, std::size_t size, std::size_t at) {
         for (std::size_t i = 1; i <= 16; ++i)
             codes += long(ByteAt(data, size, p + i));
         if (codes > 256) return false;
+        defined[q >> 4][q & 15] = true;
         p += 17 + std::size_t(codes);
         left -= 17 + codes;
     }
     return true;
 }
 
-// Every DHT segment of a JPEG, wherever it stands: before the frame, or between the scans of a
-// progressive picture. Segments are skipped by their length; inside a scan's coded data a 0xFF
-// is only ever followed by 0x00 (a stuffed byte) or a restart marker, so the next other marker
-// is found by looking for 0xFF, as the decoder does.
-bool JpegTablesFit(const unsigned char* data, std::size_t size) {
+// Whether a scan (its SOS segment's length field at `at`) uses only Huffman tables that an
+// earlier DHT segment defined. The decoder does not check this and would look codes up in tables
+// it never filled, reading far outside them.
+bool ScanTablesDefined(const unsigned char* data, std::size_t size, std::size_t at,
+                       bool progressive, const bool defined[2][4]) {
+    const unsigned length = (ByteAt(data, size, at) << 8) | ByteAt(data, size, at + 1);
+    const unsigned components = ByteAt(data, size, at + 2);
+    if (components < 1 || components > 4 || length != 6 + 2 * components)
+        return true;  // the decoder refuses this scan before it reads any code
+    const std::size_t after = at + 3 + 2 * std::size_t(components);
+    const unsigned spectralStart = ByteAt(data, size, after);
+    const unsigned approximationHigh = ByteAt(data, size, after + 2) >> 4;
+    // A baseline scan decodes both kinds; a progressive one the DC codes of a first DC pass and
+    // the AC codes of an AC pass (refining DC bits reads no codes).
+    const bool needsDc = !progressive || (spectralStart == 0 && approximationHigh == 0);
+    const bool needsAc = !progressive || spectralStart != 0;
+    for (unsigned i = 0; i < components; ++i) {
+        const unsigned tables = ByteAt(data, size, at + 4 + 2 * std::size_t(i));
+        const unsigned dc = tables >> 4, ac = tables & 15;
+        if (dc > 3 || ac > 3) return true;  // the decoder refuses this scan
+        if ((needsDc && !defined[0][dc]) || (needsAc && !defined[1][ac])) return false;
+    }
+    return true;
+}
+
+// Every DHT segment of a JPEG, wherever it stands (before the frame, or between the scans of a
+// progressive picture), and the tables every scan uses. Segments are skipped by their length;
+// inside a scan's coded data a 0xFF is only ever followed by 0x00 (a stuffed byte) or a restart
+// marker, so the next other marker is found by looking for 0xFF, as the decoder does.
+const char* JpegTableProblem(const unsigned char* data, std::size_t size) {
+    bool defined[2][4] = {};
+    bool progressive = false;
     std::size_t p = 2;  // past the start-of-image marker
     while (p < size) {
         if (data[p] != 0xFF) {
@@ -59,12 +87,16 @@ bool JpegTablesFit(const unsigned char* data, std::size_t size) {
         const unsigned marker = data[p++];
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
         if (marker == 0xD9) break;  // end of image
-        if (marker == 0xC4 && !DhtTablesFit(data, size, p)) return false;
+        if (marker == 0xC2) progressive = true;
+        if (marker == 0xC4 && !DhtTablesFit(data, size, p, defined))
+            return "a Huffman table has more than 256 codes";
+        if (marker == 0xDA && !ScanTablesDefined(data, size, p, progressive, defined))
+            return "a scan uses a Huffman table that was never defined";
         const std::size_t length = (ByteAt(data, size, p) << 8) | ByteAt(data, size, p + 1);
         if (length < 2) break;  // the decoder stops at such a segment
         p += length;
     }
-    return true;
+    return nullptr;
 }
 
 PictureDecoder::Result Failure(std::string error) {
@@ -88,8 +120,8 @@ PictureDecoder::Result PictureDecoder::DecodeNow(const unsigned char* data, std:
     // through, which keeps the rest of its code out of reach of downloaded bytes.
     if (!IsPng(data, size) && !IsJpeg(data, size))
         return Failure("the picture is not a PNG or JPEG");
-    if (IsJpeg(data, size) && !JpegTablesFit(data, size))
-        return Failure("the picture could not be decoded: a Huffman table has more than 256 codes");
+    if (const char* problem = IsJpeg(data, size) ? JpegTableProblem(data, size) : nullptr)
+        return Failure(std::string("the picture could not be decoded: ") + problem);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, int(size), &width, &height, &channels))
         return Failure("the picture could not be decoded: " + Reason());

@@ -47,18 +47,31 @@ void PhysicsWorld::RefreshLists() {
     // Components are only added with a structure change, so an object without a mover or body
     // now has none until the lists are made again.
     movable_.assign(colliders_.size(), 0);
+    carried_.assign(colliders_.size(), 0);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         const SceneObject* o = colliders_[i]->Owner();
         movable_[i] = o && (o->Get<CharacterMover>() || o->Get<RigidBody>());
+        for (const SceneObject* up = o; up && !carried_[i]; up = up->Parent())
+            carried_[i] = up->Get<RigidBody>() != nullptr;
     }
     listVersion_ = StructureVersion();
 }
 
 void PhysicsWorld::Step() {
     RefreshLists();
+    solids_.clear();
+    if (solids_.capacity() < colliders_.size()) solids_.reserve(colliders_.size());
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        if (!c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
+        const bool carried = carried_[i] != 0;
+        solids_.push_back(StepSolid{c, i, carried, carried ? Bounds{} : c->Posed().bounds});
+    }
     const float dt = Time::FixedDeltaTime();
+    stepping_ = true;
     for (RigidBody* body : bodies_)
         if (body->IsActiveAndEnabled()) body->Integrate(dt);
+    stepping_ = false;
 }
 
 bool PhysicsWorld::IsDynamic(const Collider& collider, bool movable) {

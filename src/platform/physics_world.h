@@ -41,6 +41,17 @@ class PhysicsWorld {
     // Every collider in scene order, live or not (cached until objects or components change).
     const std::vector<Collider*>& Colliders();
 
+    // A solid live collider as the physics step began. Only rigid bodies move during a step
+    // and no game code runs, so bounds of colliders not carried by a body hold all step long.
+    struct StepSolid {
+        Collider* collider;
+        std::size_t index;  // in Colliders()
+        bool carried;       // on or under an object with a rigid body: ask it for its bounds
+        Bounds bounds;      // when not carried
+    };
+    // The solid colliders of the step under way; nullptr outside Step.
+    const std::vector<StepSolid>* StepSolids() const { return stepping_ ? &solids_ : nullptr; }
+
     // Frame hooks
     void Step();            // integrates the rigid bodies by one fixed step
     void UpdateContacts();  // trigger contacts after the step
@@ -75,6 +86,9 @@ class PhysicsWorld {
     std::uint64_t listVersion_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<unsigned char> movable_;  // per collider: its object has a mover or a body
+    std::vector<unsigned char> carried_;  // per collider: a body on its object or above it
+    std::vector<StepSolid> solids_;
+    bool stepping_ = false;
     std::vector<RigidBody*> bodies_;
     // Reused every tick, so a steady frame allocates nothing.
     std::vector<Collider*> triggers_;

@@ -17,6 +17,12 @@ constexpr float kFriction = 0.4f;     // tangential slowdown per unit of speed s
 constexpr float kSpinDamping = 0.9f;  // contact takes a tenth of the spin each time
 constexpr int kMaxSubsteps = 16;
 constexpr float kMinDepth = 1e-5f;
+constexpr float kRegionSlack = 0.1f;  // room for pushes around a step's travel
+
+bool Inside(const Bounds& inner, const Bounds& outer) {
+    return glm::all(glm::greaterThanEqual(inner.lo, outer.lo)) &&
+           glm::all(glm::lessThanEqual(inner.hi, outer.hi));
+}
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -80,9 +86,38 @@ void RigidBody::Integrate(float dt) {
     // Steps no longer than half the body's thinnest side, so a fast body cannot skip a wall.
     float wanted = std::ceil(glm::length(velocity * dt) / (0.5f * extent));
     int steps = wanted >= float(kMaxSubsteps) ? kMaxSubsteps : std::max(1, int(wanted));
+    GatherNearby(glm::length(velocity * dt));
     for (int i = 0; i < steps; ++i) {
         Owner()->SetPosition(Owner()->Position() + velocity * (dt / float(steps)));
         Collide();
+    }
+}
+
+void RigidBody::GatherNearby(float travel) {
+    // Nothing but this body moves while it integrates, so the colliders near where it can get
+    // to this step are found once; Collide checks the body is still inside the region.
+    bool first = true;
+    ForEachOwnCollider(Owner(), [&](Collider& own) {
+        const Bounds& b = own.Posed().bounds;
+        region_ = first ? b : Bounds{glm::min(region_.lo, b.lo), glm::max(region_.hi, b.hi)};
+        first = false;
+    });
+    region_.lo -= glm::vec3(travel + kRegionSlack);
+    region_.hi += glm::vec3(travel + kRegionSlack);
+    const auto& world = PhysicsWorld::Get().Colliders();
+    if (nearby_.capacity() < world.size()) nearby_.reserve(world.size());
+    nearby_.clear();
+    if (const auto* solids = PhysicsWorld::Get().StepSolids()) {
+        for (const PhysicsWorld::StepSolid& s : *solids)
+            if (BoundsOverlap(region_, s.carried ? s.collider->Posed().bounds : s.bounds))
+                nearby_.push_back(s.index);
+        return;
+    }
+    for (std::size_t i = 0; i < world.size(); ++i) {
+        const Collider* other = world[i];
+        if (other->IsActiveAndEnabled() && !other->IsTriggerVolume() &&
+            BoundsOverlap(region_, other->Posed().bounds))
+            nearby_.push_back(i);
     }
 }
 
@@ -99,18 +134,27 @@ void RigidBody::Collide() {
         WorldShape mine = own.Shape();
         Bounds around = BoundsOf(mine);
         // The cheap flags and the boxes first; the walks up the hierarchy only for what is near.
-        for (Collider* other : world) {
-            if (!other->IsActiveAndEnabled() || other->IsTriggerVolume()) continue;
+        auto touch = [&](Collider* other) {
+            if (!other->IsActiveAndEnabled() || other->IsTriggerVolume()) return;
             const Collider::PosedShape& theirs = other->Posed();
             if (!BoundsOverlap(around, theirs.bounds) || !other->InWorld() || own.SameBody(*other))
-                continue;
+                return;
             ShapeContact contact;
-            if (!ShapeContactOf(mine, theirs.shape, &contact) || contact.depth <= kMinDepth)
-                continue;
+            if (!ShapeContactOf(mine, theirs.shape, &contact) || contact.depth <= kMinDepth) return;
             PushOut(contact.normal, contact.depth);
             Translate(mine, contact.normal * contact.depth);
             around = BoundsOf(mine);
+        };
+        // Inside the region only the nearby colliders can touch; pushed out of it, every
+        // collider after the last one looked at is, in the same order as always.
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < nearby_.size() && Inside(around, region_); ++k) {
+            touch(world[nearby_[k]]);
+            from = nearby_[k] + 1;
         }
+        if (Inside(around, region_)) return;
+        for (std::size_t i = from; i < world.size(); ++i)
+            touch(world[i]);
     });
 }
 

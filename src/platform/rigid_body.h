@@ -5,16 +5,17 @@
 // by code: the physics neither moves it nor applies forces to it, but its colliders still block
 // others and still touch trigger volumes.
 
+#include <cstddef>
 #include <glm/glm.hpp>
+#include <vector>
 
+#include "platform/collider.h"
 #include "platform/component.h"
 
 namespace bh {
 
 template <class T>
 class ClassBinder;
-class Collider;
-struct WorldShape;
 
 enum class ForceMode {
     Force,           // mass-dependent, over the next tick
@@ -40,11 +41,16 @@ class RigidBody : public Component {
 
   private:
     void Turn(float dt);
+    void GatherNearby(float travel);
     void Collide();
     void PushOut(const glm::vec3& normal, float depth);
     float SmallestExtent() const;
 
     glm::vec3 pendingAcceleration_{0.0f};  // from Force and Acceleration, used at the next step
+    // Where the body can get to in this step, and the solid colliders (indices into the
+    // world's list) whose boxes reach into it.
+    Bounds region_;
+    std::vector<std::size_t> nearby_;
 };
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 // JPEG Huffman tables that declare more codes than a table holds: refused before the decoder
 // builds them (it would write past the table), wherever they stand in the file, and only
-// where they really are a table.
+// where they really are a table. Scans that use a table never defined are refused too (the
+// decoder would read codes from memory it never filled).
 
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
@@ -67,6 +68,19 @@ TEST(HouseAdPictureTables, OversizedHuffmanTablesAreRefusedWhereverTheyStand) {
         EXPECT_EQ(error.find(kTooManyCodes) != std::string::npos, c.refused) << error;
     }
     EXPECT_EQ(Error(Jpeg()), "");
+}
+
+// The scan of a picture pointed at DC table 3, which no DHT segment defines.
+std::string WithScanOnAnUndefinedTable(std::string jpeg) {
+    std::size_t sos = jpeg.find("\xff\xda");
+    if (sos != std::string::npos) jpeg[sos + 6] = '\x30';  // first component: DC 3, AC 0
+    return jpeg;
+}
+
+TEST(HouseAdPictureTables, AScanOnATableNeverDefinedIsRefused) {
+    const std::string error = Error(WithScanOnAnUndefinedTable(Jpeg()));
+    EXPECT_NE(error.find("a scan uses a Huffman table that was never defined"), std::string::npos)
+        << error;
 }
 
 }  // namespace

@@ -534,6 +534,61 @@ TEST_F(PhysicsBodyTest, ForcesChangeVelocityByMode) {
     }
 }
 
+// A body pushed far out of one box in a tick (further than it could travel) must still be pushed
+// out of a box it lands in, one that was nowhere near it when the tick began.
+TEST_F(PhysicsBodyTest, PushedFarOutOfOneBoxStillLeavesTheNextOne) {
+    MakeBox("Block", {0, 0, 0}, {4, 1, 4});            // top at 0.5
+    MakeBox("Shelf", {0.6f, 0.75f, 0}, {1, 0.2f, 4});  // x from 0.1, y 0.65 to 0.85
+    SceneObject* ball = Make("Ball");
+    ball->SetPosition({0, 0.1f, 0});  // inside the block: out through its top, to y 0.75
+    ball->Add<SphereCollider>()->radius = 0.25f;
+    ball->Add<RigidBody>()->useGravity = false;
+    Ticks(1);
+    EXPECT_NEAR(ball->Position().y, 0.75f, 1e-4f);
+    EXPECT_NEAR(ball->Position().x, -0.15f, 1e-4f);  // and sideways off the shelf's edge
+}
+
+// ---- bounding boxes -------------------------------------------------------------------------
+
+// The broad phase skips pairs by these boxes, so each must hold its whole shape, and be tight.
+TEST(ShapeBoundsTest, HoldsTurnedBoxesSpheresAndCapsulesTightly) {
+    const glm::quat turned = glm::quat(glm::radians(glm::vec3(50.0f, 30.0f, 10.0f)));
+    const WorldShape box = MakeBox({1, 2, 3}, turned, {0.5f, 1.0f, 2.0f});
+    std::vector<glm::vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 s(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        corners.push_back(box.center + box.axes * (s * box.half));
+    }
+    const WorldShape capsule = MakeCapsule({0, 0, 0}, {1, -2, 0.5f}, 0.3f);
+    const WorldShape sphere = MakeSphere({-1, 4, 2}, 0.7f);
+    struct Case {
+        const char* name;
+        WorldShape shape;
+        std::vector<glm::vec3> extremes;  // points of the shape that reach each side
+    };
+    const glm::vec3 r3(0.3f), r7(0.7f);
+    const Case cases[] = {
+        {"box", box, corners},
+        {"capsule", capsule, {capsule.a - r3, capsule.a + r3, capsule.b - r3, capsule.b + r3}},
+        {"sphere", sphere, {sphere.center - r7, sphere.center + r7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bounds b = BoundsOf(c.shape);
+        glm::vec3 lo(1e9f), hi(-1e9f);
+        for (const glm::vec3& p : c.extremes) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(b.lo[i], lo[i], 1e-5f);
+            EXPECT_NEAR(b.hi[i], hi[i], 1e-5f);
+        }
+    }
+    EXPECT_TRUE(BoundsOverlap(BoundsOf(sphere), Bounds{{-1, 4.705f, 2}, {0, 5, 3}}));
+    EXPECT_FALSE(BoundsOverlap(BoundsOf(sphere), Bounds{{-1, 4.8f, 2}, {0, 5, 3}}));
+}
+
 // ---- rays -----------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RaycastFindsTheNearestColliderAndSkipsTriggersUnlessAsked) {

@@ -321,12 +321,10 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     DrawState state;
     // Opaque surfaces with cut-out pictures (a round sprite on a quad): smooth edges from the
     // samples where there are several, else a hard cut at half opacity. Plain ones need neither.
-    const auto pictured = std::partition_point(
-        opaque_.begin(), opaque_.end(), [](const DrawItem& d) { return d.program == kPlain; });
-    DrawItems({opaque_.begin(), pictured}, f, &state);
-    if (multisampled_) glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    state.coverage = multisampled_;
     state.alphaCut = multisampled_ ? 0.02f : 0.5f;
-    DrawItems({pictured, opaque_.end()}, f, &state);
+    DrawItems(opaque_, f, &state);
+    state.coverage = false;
     glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -363,16 +361,20 @@ void GlRenderer::CollectItems(const Frame& frame) {
         const glm::vec3 center(model[3]);
         const float stretch =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        if (!SphereVisible(frame.planes, center, kMeshRadius[mesh] * stretch)) continue;
+        const float radius = kMeshRadius[mesh] * stretch;
+        if (!SphereVisible(frame.planes, center, radius)) continue;
         const int program = material->texture.empty() ? kPlain : kPicture;
-        DrawItem item{material, model, glm::dot(center - frame.eye, frame.forward), mesh, program,
-                      det < 0.0f};
+        const float along = glm::dot(center - frame.eye, frame.forward);
+        DrawItem item{material, model, along, mesh, program, det < 0.0f};
         (SeeThrough(*material) ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque: plain ones first, each program's nearest first, so what they hide is rejected by
-    // depth before it is shaded (switching materials costs little). See-through: far ones first.
+    // Opaque: grouped by material, then mesh, so each is bound once, and nearest first within a
+    // group, so what they hide is rejected by depth before it is shaded. The groups keep their
+    // order: surfaces laid exactly on one another (a road on the lawn) tie in depth, and the one
+    // drawn later shows. See-through: far ones first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.program != b.program ? a.program < b.program : a.distance < b.distance;
+        if (a.material != b.material) return a.material < b.material;
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
@@ -405,6 +407,12 @@ void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
         p.frameSet = true;
         state->program = program;
         state->material = nullptr;  // each program keeps its own colour
+        if (state->coverage) {
+            if (program == kPicture)
+                glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            else
+                glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        }
     }
     if (program == kPicture && p.alphaCut != state->alphaCut)
         glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
@@ -422,8 +430,7 @@ void GlRenderer::UseMaterial(const Material& material, const Uniforms& u) {
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
-void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame,
-                           DrawState* state) {
+void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state) {
     for (const DrawItem& item : items) {
         UseProgram(item.program, frame, state);
         const Uniforms& u = programs_[std::size_t(item.program)].u;

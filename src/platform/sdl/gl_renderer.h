@@ -1,9 +1,9 @@
 #pragma once
 // The window's renderer (OpenGL 3.3 core): every live camera by depth into its viewport (lit,
-// fogged meshes; those off the view skipped; opaque plain-coloured ones nearest first so hidden
-// pixels are rejected before shading, then opaque pictured ones, then see-through ones back to
-// front), then the canvases, then the screen faders. Capture draws the same frame offscreen, multisampled, and
-// reads it back for screenshots.
+// fogged meshes; those off the view skipped; opaque ones batched by material and nearest first
+// within a batch, so hidden pixels are rejected before shading; then see-through ones back to
+// front), then the canvases, then the screen faders. Capture draws the same frame offscreen,
+// multisampled, and reads it back for screenshots.
 //
 // Use: after the window has made its GL 3.3 core context current, Init once; RenderFrame each
 // frame into the window's framebuffer (then swap); Capture whenever a screenshot is wanted;
@@ -72,6 +72,7 @@ class GlRenderer {
         int mesh = -1;
         bool mirrored = false;
         float alphaCut = 0.0f;
+        bool coverage = false;  // pictured opaque ones smooth their cut edges by sample
     };
     struct CameraEntry {
         Camera* camera;

@@ -1,0 +1,80 @@
+// Sounds made in the background: a clip played before its turn is made at once on the caller, every
+// clip ends up with exactly the sound made in the foreground, clips the library already lists are
+// filled in place, and a worker stopped early still lets every clip be played.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+#include "platform/sdl/clip_synth_worker.h"
+#include "platform/sound_synth.h"
+
+namespace bh {
+namespace {
+
+class ClipSynthWorkerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        for (const std::string& name : SoundSynth::Names()) {
+            kept_[name] = Assets::FindClip(name);
+            auto fresh = std::make_shared<AudioClip>();  // as the clip list declares it
+            fresh->name = name;
+            fresh->loop = SoundSynth::IsLoop(name);
+            Assets::AddClip(fresh);
+        }
+    }
+    void TearDown() override {
+        for (auto& [name, clip] : kept_)
+            if (clip) Assets::AddClip(clip);
+    }
+    static void ExpectMadeAsInTheForeground(const std::string& name) {
+        const auto clip = Assets::FindClip(name);
+        ASSERT_TRUE(clip) << name;
+        AudioClip reference;
+        SoundSynth::Synthesize(name, &reference);
+        EXPECT_EQ(clip->samples, reference.samples) << name;
+        EXPECT_FLOAT_EQ(clip->length, reference.length) << name;
+    }
+    std::map<std::string, std::shared_ptr<AudioClip>> kept_;
+};
+
+TEST_F(ClipSynthWorkerTest, EveryClipGetsItsSoundInPlace) {
+    const auto listed = Assets::FindClip("chime");
+    ClipSynthWorker worker;
+    worker.Start(3);
+    for (const std::string& name : SoundSynth::Names())
+        worker.Await(*Assets::FindClip(name));
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_EQ(Assets::FindClip("chime"), listed);  // scenes keep their pointers
+    for (const std::string& name : SoundSynth::Names())
+        ExpectMadeAsInTheForeground(name);
+}
+
+TEST_F(ClipSynthWorkerTest, AClipWantedFirstIsMadeOnTheCaller) {
+    const std::string last = SoundSynth::Names().back();
+    ClipSynthWorker worker;
+    worker.Start(1);  // one thread, working from the first clip
+    worker.Await(*Assets::FindClip(last));
+    EXPECT_FALSE(Assets::FindClip(last)->samples.empty());
+    ExpectMadeAsInTheForeground(last);
+}
+
+TEST_F(ClipSynthWorkerTest, StoppedEarlyEveryClipStillPlays) {
+    ClipSynthWorker worker;
+    worker.Start(1);
+    worker.Stop();
+    worker.Deliver();  // whatever was made by then
+    for (const std::string& name : SoundSynth::Names()) {
+        worker.Await(*Assets::FindClip(name));
+        ExpectMadeAsInTheForeground(name);
+    }
+    EXPECT_TRUE(worker.Finished());
+}
+
+}  // namespace
+}  // namespace bh
