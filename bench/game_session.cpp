@@ -1,4 +1,5 @@
 #include "game_session.h"
+#include "bh_source_paths.h"
 
 #include <stdlib.h>
 

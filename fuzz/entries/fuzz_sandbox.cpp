@@ -1,4 +1,5 @@
 #include "entries/fuzz_sandbox.h"
+#include "bh_source_paths.h"
 
 #include <stdlib.h>
 

@@ -1,4 +1,5 @@
 #include "app/app.h"
+#include "bh_source_paths.h"
 
 #include <unistd.h>
 

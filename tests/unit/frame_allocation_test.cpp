@@ -2,6 +2,7 @@
 // hundred frames after warm-up. The global operator new of this test binary counts while a flag
 // is on, so a fault shows as a count with no tool needed.
 #include <unistd.h>
+#include "bh_source_paths.h"
 
 #include <algorithm>
 #include <cmath>

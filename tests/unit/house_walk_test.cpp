@@ -2,6 +2,8 @@
 // the stick points toward the next point of a known route, relative to the camera, and the panel
 // and flush buttons are tapped when they show. The house has to be navigable and its walls solid.
 #include <unistd.h>
+#include "bh_source_paths.h"
+#include "bh_test_paths.h"
 
 #include <filesystem>
 #include <functional>

@@ -12,6 +12,7 @@
 #include <stb/stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bh_test_paths.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "bh_test_paths.h"
 
 #include <cstdlib>
 #include <filesystem>
