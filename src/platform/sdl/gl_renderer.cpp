@@ -112,8 +112,8 @@ const Material& DefaultMaterial() {
     return m;
 }
 
-bool SeeThrough(const Material& m) {
-    return m.transparent || m.color.a < 1.0f;
+bool SeeThrough(const Material& m, float opacity) {
+    return m.transparent || m.color.a < 1.0f || opacity < 1.0f;
 }
 
 // The sides of the view, from the combined matrix (each plane normalised, pointing inwards).
@@ -352,7 +352,8 @@ void GlRenderer::CollectItems(const Frame& frame) {
                 material = m.get();
                 break;
             }
-        if (material->color.a <= 0.0f) continue;
+        const float opacity = r->EffectiveOpacity();
+        if (material->color.a * opacity <= 0.0f) continue;
         const int mesh = std::clamp(int(r->mesh), 0, int(meshes_.size()) - 1);
         const glm::mat4 model = r->Owner()->WorldMatrix();
         const glm::mat3 linear(model);
@@ -365,8 +366,8 @@ void GlRenderer::CollectItems(const Frame& frame) {
         if (!SphereVisible(frame.planes, center, radius)) continue;
         const int program = material->texture.empty() ? kPlain : kPicture;
         const float along = glm::dot(center - frame.eye, frame.forward);
-        DrawItem item{material, model, along, mesh, program, det < 0.0f};
-        (SeeThrough(*material) ? transparent_ : opaque_).push_back(item);
+        DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
+        (SeeThrough(*material, opacity) ? transparent_ : opaque_).push_back(item);
     }
     // Opaque: grouped by material, then mesh, so each is bound once, and nearest first within a
     // group, so what they hide is rejected by depth before it is shaded. The groups keep their
@@ -418,8 +419,9 @@ void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
         glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
 }
 
-void GlRenderer::UseMaterial(const Material& material, const Uniforms& u) {
-    glUniform4fv(u.color, 1, &material.color[0]);
+void GlRenderer::UseMaterial(const Material& material, float opacity, const Uniforms& u) {
+    const glm::vec4 color(glm::vec3(material.color), material.color.a * opacity);
+    glUniform4fv(u.color, 1, &color[0]);
     if (material.texture.empty()) return;  // the plain program samples nothing
     unsigned texture = textures_.White();
     if (std::shared_ptr<Sprite> sprite = Assets::FindSprite(material.texture))
@@ -434,7 +436,11 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame, 
     for (const DrawItem& item : items) {
         UseProgram(item.program, frame, state);
         const Uniforms& u = programs_[std::size_t(item.program)].u;
-        if (item.material != state->material) UseMaterial(*(state->material = item.material), u);
+        if (item.material != state->material || item.opacity != state->opacity) {
+            state->material = item.material;
+            state->opacity = item.opacity;
+            UseMaterial(*item.material, item.opacity, u);
+        }
         if (item.mesh != state->mesh)
             glBindVertexArray(meshes_[std::size_t(state->mesh = item.mesh)].vao);
         if (item.mirrored != state->mirrored)
