@@ -145,6 +145,7 @@ TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
     ui->Lock = child("Lock");
     ui->PriceTag = child("PriceTag");
     ui->UnlockButton = child("Buy");
+    ui->PriceTag->Add<PriceChange>()->CharacterPrices = {10, 20, 30, 40, 50, 60, 70, 80, 90};
     for (int i = 0; i < 10; ++i)
         ui->Charachters.push_back(child("Baby"));
     for (int i = 1; i < 10; ++i)
@@ -159,8 +160,10 @@ TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
     EXPECT_EQ(StaticVariables::CharachterId, 0);
     EXPECT_TRUE(ui->Charachters[0]->ActiveSelf());
     EXPECT_TRUE(Logged("CharachterSelectionUI: there is no character -1"));
-    for (int i = 0; i < 9; ++i)
+    for (int i = 1; i < 10; ++i) {
         ui->NextButtonPressed();
+        EXPECT_EQ(StaticVariables::CharacterPrice, 10 * i) << "no frame between Next and Buy";
+    }
     EXPECT_EQ(StaticVariables::CharachterId, 9);
     EXPECT_FALSE(ui->Next->ActiveSelf());
     ui->NextButtonPressed();
