@@ -263,9 +263,11 @@ std::string GameController::ToDualDigit(int value) {
 }
 
 std::string GameController::ToHourseMinutesSeconds(float seconds) {
-    // Beyond the range of int the display has no meaning; keep the conversion defined.
+    // The level's time goes on falling for a moment after it has run out; the clock stops at
+    // 00:00 instead of showing negative digits. Beyond the range of int the display has no
+    // meaning; keep the conversion defined.
     constexpr float kLimit = 2.0e9f;
-    const float s = std::isnan(seconds) ? 0.0f : std::clamp(seconds, -kLimit, kLimit);
+    const float s = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLimit);
     const int minutes = int(std::trunc(s)) / 60;
     const int rest = int(std::trunc(std::fmod(s, 60.0f)));
     return ToDualDigit(minutes) + ":" + ToDualDigit(rest);
