@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/cash_ledger.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
@@ -372,7 +373,7 @@ void GameController::PostCollectionMessages() {
 }
 
 void GameController::PostCollectionMessage(const std::string& text) {
-    SV::ParkingCounter = SV::ParkingCounter + 1;
+    SV::ParkingCounter = SaturatingCount::Add(SV::ParkingCounter, 1);
     Write(ObjectiveText, text);
     Show(ObjectivePanel, true);
     SV::onetime = true;
@@ -448,7 +449,7 @@ bool GameController::CashAwardWrite(std::vector<std::pair<std::string, int>>* wr
         return false;
     }
     *before = PersistentStore::Main().GetInt(SV::Cash);
-    writes->emplace_back(SV::Cash, *before + *award);
+    writes->emplace_back(SV::Cash, SaturatingCount::Add(*before, *award));
     return true;
 }
 
