@@ -383,8 +383,10 @@ void GameController::SetViewDistance() const {
     Camera* camera = MainCamera ? MainCamera->Get<Camera>() : nullptr;
     const bool cutScene = IsUp(ToiletAnimation) || IsUp(HandWashAnimation) ||
                           IsUp(ClothWashAnimation) || IsUp(BathAnimation);
+    // The letterbox bars belong to the cut-scene: they go with it, also when a panel follows
+    // at once and keeps the level halted.
+    Show(CutSceneBorder, cutScene);
     if (cutScene) {
-        Show(CutSceneBorder, true);
         if (camera) camera->farClip = kFarClipCutScene;
         return;
     }
