@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/saturating_count.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/picture_download.h"
@@ -125,7 +126,7 @@ void HouseAdData::DownloadImages(int countId) {
     if (ParseInteger(entry.value_android).value_or(0) != 0) {
         StartSequence(Start_Downloading(entry));
     } else {
-        ++currentAd;
+        currentAd = SaturatingCount::Add(currentAd, 1);
         Store().SetInt(kCounterKey, currentAd);
     }
 }
@@ -162,7 +163,7 @@ void HouseAdData::ShowHouseAd() {
         image->sprite = ad->image;
     else
         Log::Error("HouseAdData: AdImage is not set to an object with an Image");
-    ++currentAd;
+    currentAd = SaturatingCount::Add(currentAd, 1);
     Store().SetInt(kCounterKey, currentAd);
     if (currentAd >= int(adData.size())) {
         currentAd = 0;
@@ -174,7 +175,7 @@ void HouseAdData::ShowHouseAd() {
     } else if (panel) {
         panel->SetActive(true);
     }
-    Store().SetInt(kTotalKey, shows + 1);
+    Store().SetInt(kTotalKey, SaturatingCount::Add(shows, 1));
 }
 
 void HouseAdData::ClickADBtn() {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/saturating_count.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
@@ -366,7 +367,7 @@ void HouseAdServerData::CountShow() {
         Log::Warning("House ad \"" + id + "\" has no app id, so its shows are not counted");
         return;
     }
-    Store().SetInt(id, Store().GetInt(id) + 1);
+    Store().SetInt(id, SaturatingCount::Add(Store().GetInt(id), 1));
 }
 
 void HouseAdServerData::ShowInterstitialInstead() {
@@ -377,7 +378,7 @@ void HouseAdServerData::ShowInterstitialInstead() {
 }
 
 int HouseAdServerData::AdvancedPosition(int position, int count) {
-    ++position;
+    position = SaturatingCount::Add(position, 1);
     return position >= count ? 0 : position;
 }
 
