@@ -12,6 +12,7 @@ void MeshRenderer::Bind(ClassBinder<MeshRenderer>& b) {
             "materials", [](const MeshRenderer& r) { return r.Materials(); },
             [](MeshRenderer& r, const List& v) { r.SetMaterials(v); })
         .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("drawOnTop", &MeshRenderer::drawOnTop)
         .Operation("SetMaterial", &MeshRenderer::SetMaterial);
 }
 

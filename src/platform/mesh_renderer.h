@@ -20,6 +20,9 @@ class MeshRenderer : public Component {
   public:
     MeshShape mesh = MeshShape::Box;
     bool castShadows = true;
+    // Drawn after the rest of its camera's picture, in front of everything (a guide that walls
+    // must never hide); such renderers still hide one another by depth.
+    bool drawOnTop = false;
 
     const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
