@@ -59,6 +59,7 @@ if [ -e shot.png ]; then
   check shot.png picture
   check shot.png color 100 100 "#1E5BFF" 12      # the image, top left
   check shot.png reddish 640 430                  # the lit red box in the middle
+  check shot.png color 584 306 "#F1CA3F" 30      # drawn on top: the marker behind the box
   check shot.png color 1200 60 "#8FD3F5" 40       # the sky behind, top right
   check shot.png color 1070 600 "#FFC83D" 40      # the button, off its label
   check shot2x.png color 200 200 "#1E5BFF" 12     # twice the size, same layout

@@ -16,6 +16,7 @@ void MeshRenderer::Bind(ClassBinder<MeshRenderer>& b) {
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("opacity", &MeshRenderer::opacity)
         .Field("fade", &MeshRenderer::fade)
+        .Field("drawOnTop", &MeshRenderer::drawOnTop)
         .Operation("SetMaterial", &MeshRenderer::SetMaterial);
 }
 

@@ -35,6 +35,10 @@ class MeshRenderer : public Component {
     // Half the size of the box around each generated mesh, in its own units.
     static glm::vec3 LocalHalfExtents(MeshShape shape);
 
+    // Drawn after the rest of its camera's picture, in front of everything (a guide that walls
+    // must never hide); such renderers still hide one another by depth.
+    bool drawOnTop = false;
+
     const std::vector<std::shared_ptr<Material>>& Materials() const { return materials_; }
     void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
     std::shared_ptr<Material> MaterialAt(int index) const;  // nullptr when out of range

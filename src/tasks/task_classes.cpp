@@ -9,6 +9,8 @@
 #include "tasks/look_at.h"
 #include "tasks/object_disappear.h"
 #include "tasks/opacity_change.h"
+#include "tasks/path_guide.h"
+#include "tasks/room_graph.h"
 #include "tasks/toilet_animation_control.h"
 
 namespace bh {
@@ -26,6 +28,8 @@ void RegisterTaskClasses() {
     Registry::Register<BabyBedRoomObjectDisAppear>("BabyBedRoomObjectDisAppear");
     Registry::Register<OpacityChange>("OpacityChange");
     Registry::Register<AnimmationEventHandler>("AnimmationEventHandler");
+    Registry::Register<RoomGraph>("RoomGraph");
+    Registry::Register<PathGuide>("PathGuide");
 }
 
 }  // namespace bh

@@ -305,7 +305,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
     f.planes = FrustumPlanes(f.viewProjection);
     CollectItems(f);
-    if (opaque_.empty() && transparent_.empty()) {
+    if (opaque_.empty() && transparent_.empty() && onTop_.empty()) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -331,9 +331,10 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDepthMask(GL_FALSE);
     state.alphaCut = 0.002f;
     DrawItems(transparent_, f, &state);
-    if (state.mirrored) glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawOnTop(f, &state);
+    if (state.mirrored) glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
@@ -341,9 +342,18 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// What is drawn on top starts from a clear depth (inside this camera's scissor), so nothing
+// drawn before can hide it, while its own parts still hide one another.
+void GlRenderer::DrawOnTop(const Frame& frame, DrawState* state) {
+    if (onTop_.empty()) return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawItems(onTop_, frame, state);
+}
+
 void GlRenderer::CollectItems(const Frame& frame) {
     opaque_.clear();
     transparent_.clear();
+    onTop_.clear();
     for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
         const Material* material = &DefaultMaterial();
@@ -367,7 +377,10 @@ void GlRenderer::CollectItems(const Frame& frame) {
         const int program = material->texture.empty() ? kPlain : kPicture;
         const float along = glm::dot(center - frame.eye, frame.forward);
         DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
-        (SeeThrough(*material, opacity) ? transparent_ : opaque_).push_back(item);
+        if (r->drawOnTop)
+            onTop_.push_back(item);
+        else
+            (SeeThrough(*material, opacity) ? transparent_ : opaque_).push_back(item);
     }
     // Opaque: grouped by material, then mesh, so each is bound once, and nearest first within a
     // group, so what they hide is rejected by depth before it is shaded. The groups keep their

@@ -98,6 +98,7 @@ class GlRenderer {
     void CollectItems(const Frame& frame);
     void SetFrameUniforms(const Frame& frame, const Uniforms& u);
     void DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state);
+    void DrawOnTop(const Frame& frame, DrawState* state);
     void UseProgram(int program, const Frame& frame, DrawState* state);
     void UseMaterial(const Material& material, float opacity, const Uniforms& u);
     void CollectCameras();
@@ -111,6 +112,7 @@ class GlRenderer {
     std::vector<CameraEntry> cameras_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
+    std::vector<DrawItem> onTop_;
     std::set<std::string> missingTextures_;  // warned about once
 };
 
