@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Window-mode tests on a virtual display (Xvfb) with Mesa's software renderer: screenshots of a
-# test scene checked region by region, a real mouse click through the X server, and a picture of
-# every scene of the build list.
+# test scene checked region by region, a real mouse click through the X server, a picture of
+# every scene of the build list, and the real mouse wheel on the level pager.
 set -u
 exe=$1
 probe=$2
@@ -76,5 +76,23 @@ fi
 for i in 0 1 2 3 4; do
   if [ -e "scene$i.png" ]; then check "scene$i.png" picture; else echo "no picture of scene $i"; fail=1; fi
 done
+# 3. The real mouse wheel on the level pager: two notches toward the player over the card.
+(
+  for _ in $(seq 1 150); do
+    sleep 0.2
+    if [ -e "$work/wheel_before.png" ]; then
+      # The pager's centre: canvas (640, 372), 348 pixels from the top of the window.
+      xdotool mousemove 640 348 click 5 click 5 >/dev/null 2>&1 && break
+    fi
+  done
+) &
+wheeler=$!
+"$exe" --data-dir "$work/data3" --seed 1 --script "$here/render/pager_wheel.drive" >"$work/out3.txt" 2>"$work/err3.txt"
+status=$?
+kill "$wheeler" 2>/dev/null
+if [ "$status" -ne 0 ]; then
+  echo "render test: the wheel on the level pager: exit $status"; tail -n 20 "$work/err3.txt"; fail=1
+fi
+if [ -e wheel_after.png ]; then check wheel_after.png picture; else echo "no picture after the wheel"; fail=1; fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail
