@@ -46,7 +46,10 @@ glm::vec3 PlayerMovement::WalkDirection(glm::vec2 input, glm::vec3 cameraRight,
 
 void PlayerMovement::OnFrame() {
     const float dt = Time::DeltaTime();
-    if (dt <= 0.0f) return;  // paused
+    if (dt <= 0.0f) {  // paused: nothing walks
+        walkingByKeys_ = false;
+        return;
+    }
     CharacterMover* mover = Owner()->Get<CharacterMover>();
     if (!mover) {
         if (!warnedNoMover_)
@@ -57,13 +60,14 @@ void PlayerMovement::OnFrame() {
     if (ControlsOn() && Input::GetKeyDown("Space")) hopRequested_ = true;
     glm::vec3 direction(0.0f);
     const glm::vec2 input = ReadInput();
-    if (glm::length(input) > deadZone) {
-        const Camera* camera = Camera::Main();
-        const glm::vec3 right = camera ? camera->Owner()->Right() : glm::vec3(1, 0, 0);
-        const glm::vec3 forward = camera ? camera->Owner()->Forward() : glm::vec3(0, 0, 1);
-        direction = WalkDirection(input, right, forward);
+    const bool walking = glm::length(input) > deadZone;
+    if (walking) {
+        direction = LatchedDirection(input);
         TurnToward(direction, dt);
+    } else {
+        latched_ = false;
     }
+    walkingByKeys_ = walking && KeysHeld();
     if (hopRequested_ && mover->IsGrounded()) fallSpeed_ = jumpSpeed;
     hopRequested_ = false;
     fallSpeed_ += PhysicsWorld::kGravity * dt;
@@ -71,6 +75,31 @@ void PlayerMovement::OnFrame() {
     if (mover->IsGrounded() && fallSpeed_ < 0.0f) fallSpeed_ = 0.0f;
     if ((contacts & kMoverAbove) && fallSpeed_ > 0.0f) fallSpeed_ = 0.0f;  // bumped its head
     PlayClip(direction != glm::vec3(0.0f));
+}
+
+void PlayerMovement::OnDisable() {
+    latched_ = false;
+    walkingByKeys_ = false;
+}
+
+// The camera's heading is taken when the walk starts or the input turns far enough; a small wobble
+// of the finger keeps the frame, so a held direction walks a straight line.
+glm::vec3 PlayerMovement::LatchedDirection(glm::vec2 input) {
+    const glm::vec2 heading = glm::normalize(input);
+    const float turnedCos = std::cos(glm::radians(std::clamp(relatchAngle, 0.0f, 180.0f)));
+    if (!latched_ || glm::dot(heading, latchedInput_) < turnedCos) {
+        const Camera* camera = Camera::Main();
+        latchedRight_ = camera ? camera->Owner()->Right() : glm::vec3(1, 0, 0);
+        latchedForward_ = camera ? camera->Owner()->Forward() : glm::vec3(0, 0, 1);
+        latchedInput_ = heading;
+        latched_ = true;
+    }
+    return WalkDirection(input, latchedRight_, latchedForward_);
+}
+
+bool PlayerMovement::KeysHeld() const {
+    const glm::vec2 keys(Input::KeyboardAxis(horizontalAxis), Input::KeyboardAxis(verticalAxis));
+    return glm::length(keys) > deadZone;
 }
 
 bool PlayerMovement::ControlsOn() const {
@@ -117,6 +146,7 @@ void PlayerMovement::Bind(ClassBinder<PlayerMovement>& b) {
         .Field("turnSpeed", &PlayerMovement::turnSpeed)
         .Field("jumpSpeed", &PlayerMovement::jumpSpeed)
         .Field("deadZone", &PlayerMovement::deadZone)
+        .Field("relatchAngle", &PlayerMovement::relatchAngle)
         .Field("horizontalAxis", &PlayerMovement::horizontalAxis)
         .Field("verticalAxis", &PlayerMovement::verticalAxis)
         .Field("walkClip", &PlayerMovement::walkClip)
