@@ -9,7 +9,8 @@
 // than `relatchAngle`; while the input is held steady the character walks in that taken frame.
 // The follow camera swings round behind the character as it walks, so reading the stick against
 // the live camera would turn the walk with the camera, and the two would chase each other round
-// in circles.
+// in circles. Walking head-on into the end of a wall or a small piece of furniture, the character
+// steps round it when a short step to one side clears the way.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -32,6 +33,8 @@ class PlayerMovement : public Behaviour {
     float deadZone = 0.1f;       // stick offsets below this do not walk
     float relatchAngle = 25.0f;  // degrees the input turns before the camera's heading is taken
                                  // again
+    // How far to one side the character looks for a way round what blocks it head-on.
+    float stepAroundReach = 0.9f;
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     std::string walkClip = "Walk";
@@ -61,6 +64,7 @@ class PlayerMovement : public Behaviour {
     glm::vec2 ReadInput() const;
     glm::vec3 LatchedDirection(glm::vec2 input);
     bool KeysHeld() const;
+    void StepAround(CharacterMover& mover, const glm::vec3& walk, const glm::vec3& moved);
     void TurnToward(const glm::vec3& direction, float dt);
     void PlayClip(bool moving);
 
@@ -69,6 +73,7 @@ class PlayerMovement : public Behaviour {
     glm::vec3 latchedRight_{1, 0, 0};  // the camera's flat right and forward then
     glm::vec3 latchedForward_{0, 0, 1};
     bool walkingByKeys_ = false;
+    float stepSide_ = 1.0f;  // the side of the last step round, tried first the next time
     float fallSpeed_ = 0.0f;
     bool hopRequested_ = false;
     bool warnedNoMover_ = false;

@@ -133,6 +133,15 @@ class GamePlayWalk : public ::testing::Test {
         const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
         return glm::normalize(right * screen.x + forward * screen.y);
     }
+    // The stick tilt that points, on the screen as it is now, at a heading on the floor (degrees
+    // from +Z toward +X).
+    static glm::vec2 TiltToward(float heading) {
+        const glm::vec2 want(std::sin(glm::radians(heading)), std::cos(glm::radians(heading)));
+        const SceneObject* eye = Camera::Main()->Owner();
+        const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
+        const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
+        return {glm::dot(want, right), glm::dot(want, forward)};
+    }
     static float DegreesBetween(glm::vec2 a, glm::vec2 b) {
         const float c = glm::dot(glm::normalize(a), glm::normalize(b));
         return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
@@ -248,6 +257,109 @@ TEST_F(GamePlayWalk, NewDirectionTakesTheViewOfItsMoment) {
     Frames(20);
     EXPECT_LT(DegreesBetween(Floor() - from, held), 20.0f);
     PressKeys({"Up"}, false);
+}
+
+// Walks of the hall into the spots where a baby used to stick: the wall ends of the nursery's and
+// the washroom's doorways met head-on or at an angle, and the plant pot against the hall wall
+// between the two doors, from either side and head-on. Each must get past within its time.
+// A long stretch of wall, met head-on, still holds the baby where it is.
+TEST_F(GamePlayWalk, GetsPastDoorwaysAndThePlantPot) {
+    struct Case {
+        const char* what;
+        glm::vec2 from;
+        float heading;  // degrees from +Z toward +X, on the floor
+        float seconds;
+        bool (*past)(glm::vec2);
+    };
+    const Case cases[] = {
+        {"nursery door, wall end head-on",
+         {-1.3f, 0.2f},
+         0,
+         1.2f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"nursery door, wall end from further out",
+         {-1.6f, -0.5f},
+         0,
+         1.5f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"nursery door, from the washroom side",
+         {-2.5f, -0.5f},
+         30,
+         2.0f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"nursery door, leaning toward the wall",
+         {-1.3f, 0.0f},
+         -10,
+         1.5f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"nursery door, far wall end head-on",
+         {1.3f, 0.2f},
+         0,
+         1.2f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"washroom door, wall end head-on",
+         {-6.8f, 0.2f},
+         0,
+         1.2f,
+         [](glm::vec2 p) { return p.y > 2.0f; }},
+        {"plant pot, along the wall going west",
+         {-3.5f, 0.6f},
+         -90,
+         2.0f,
+         [](glm::vec2 p) { return p.x < -6.5f; }},
+        {"plant pot, leaning into the wall going west",
+         {-3.5f, 0.6f},
+         -85,
+         2.0f,
+         [](glm::vec2 p) { return p.x < -6.5f; }},
+        {"plant pot, along the wall going east",
+         {-7.0f, 0.5f},
+         90,
+         2.0f,
+         [](glm::vec2 p) { return p.x > -4.5f; }},
+        {"plant pot, head-on from the hall",
+         {-5.5f, -1.5f},
+         0,
+         1.5f,
+         [](glm::vec2 p) { return p.y > 0.45f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Start(1, 0));
+        baby->SetPosition(glm::vec3(c.from.x, 0.0f, c.from.y));
+        Frames(20);
+        const glm::vec2 tilt = TiltToward(c.heading);
+        HoldStick(tilt);
+        int frames = 0;
+        while (!c.past(Floor()) && frames < int(c.seconds * 60.0f)) {
+            Frames(1);
+            ++frames;
+        }
+        EXPECT_TRUE(c.past(Floor())) << "stuck at " << Floor().x << ", " << Floor().y;
+        LiftStick(tilt);
+    }
+    // Head-on at the middle of the hall wall: the baby stops at it and stays put.
+    ASSERT_NO_FATAL_FAILURE(Start(1, 0));
+    baby->SetPosition(glm::vec3(-3.0f, 0.0f, -0.6f));
+    Frames(20);
+    HoldStick(TiltToward(0));
+    Frames(90);
+    EXPECT_NEAR(Floor().x, -3.0f, 0.02f);
+    EXPECT_NEAR(Floor().y, 1.0f - 0.12f - 0.28f, 0.02f);
+}
+
+// Level 7's first toy, the ball: walked into with the stick it is picked up where it lies.
+TEST_F(GamePlayWalk, LevelSevenBallIsPickedUpOnTouch) {
+    ASSERT_NO_FATAL_FAILURE(Start(7, 0));
+    SceneObject* ball = At("/LevelProps/Props7/00Ball");
+    const glm::vec3 lies = ball->Position();
+    const glm::vec2 way = glm::vec2(lies.x, lies.z) - Floor();
+    HoldStick(TiltToward(glm::degrees(std::atan2(way.x, way.y))));
+    for (int frame = 0; frame < 120 && SV::PickedToys == 0; ++frame)
+        Frames(1);
+    EXPECT_EQ(SV::PickedToys, 1);
+    EXPECT_NEAR(glm::distance(ball->Position(), lies), 0.0f, 1e-4f);
+    EXPECT_FALSE(ball->ActiveSelf());
 }
 
 }  // namespace
