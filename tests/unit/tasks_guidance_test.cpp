@@ -164,6 +164,34 @@ TEST_F(ShippedHouseGraph, ShortestWaysGoFromDoorwayToDoorway) {
     EXPECT_EQ(way, std::vector<glm::vec3>{P(-10.25f, 7.2f)});
 }
 
+// Every guidance target of the ten levels (markers, key objects, the coins' guides) stands on the
+// floor of a room, with a way to it from the level's start.
+TEST_F(ShippedHouseGraph, EveryLevelTargetIsInARoomReachedFromTheStart) {
+    SceneObject* levels = Engine::Get().Instantiate("Levels");
+    SceneObject* props = Engine::Get().Instantiate("LevelProps");
+    SceneObject* starts = Engine::Get().Instantiate("BabyPositions");
+    ASSERT_TRUE(levels && props && starts);
+    std::vector<glm::vec3> way;
+    int targets = 0;
+    for (int level = 0; level < 10; ++level) {
+        const glm::vec3 start = starts->Child(level)->Position();
+        ASSERT_GE(graph->RoomAt(start), 0) << "level " << level + 1;
+        std::vector<SceneObject*> stack = {levels->Child(level), props->Child(level)};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < o->ChildCount(); ++i)
+                stack.push_back(o->Child(i));
+            const std::string tag = o->tag;
+            if (tag != "Target" && tag != "Finish" && tag != "ToyPick") continue;
+            ++targets;
+            EXPECT_GE(graph->RoomAt(o->Position()), 0) << o->Path() << " is in no room";
+            EXPECT_TRUE(graph->Route(start, o->Position(), way)) << "no way to " << o->Path();
+        }
+    }
+    EXPECT_GT(targets, 40);
+}
+
 // The doorway data has to match the walls: a ray through each opening, at a baby's knee
 // height, meets nothing, while rays along the same wall a little to either side meet it.
 TEST_F(ShippedHouseGraph, DoorwaysAreOpeningsInTheWalls) {
