@@ -215,6 +215,43 @@ TEST_F(ShippedHouseGraph, DoorwaysAreOpeningsInTheWalls) {
     }
 }
 
+// From doorway to doorway the way crosses a room without touching its furniture: a baby-wide band
+// (three rays at knee height) along every leg between two doorways meets nothing.
+TEST_F(ShippedHouseGraph, WaysBetweenDoorwaysClearTheFurniture) {
+    Frames(1);
+    const auto& doors = graph->AllDoorways();
+    std::vector<glm::vec3> way;
+    int legs = 0;
+    for (const RoomGraph::Doorway& u : doors)
+        for (const RoomGraph::Doorway& v : doors) {
+            if (&u == &v) continue;
+            // Start just past u in the room not shared with v, end just past v likewise.
+            int shared = -1;
+            for (int r : u.rooms)
+                if (r == v.rooms[0] || r == v.rooms[1]) shared = r;
+            if (shared < 0) continue;
+            const float uOut = u.rooms[0] == shared ? 1.0f : -1.0f;
+            const float vOut = v.rooms[0] == shared ? 1.0f : -1.0f;
+            const glm::vec3 from = u.centre + u.across * (uOut * (u.depth * 0.5f + 0.3f));
+            const glm::vec3 to = v.centre + v.across * (vOut * (v.depth * 0.5f + 0.3f));
+            ASSERT_TRUE(graph->Route(from, to, way));
+            ASSERT_EQ(Joined(DoorwaysOf(*graph, way)), u.name + " " + v.name);
+            // Standing in u already: beyond u, before v, beyond v, the end.
+            ASSERT_EQ(way.size(), 4u);
+            const glm::vec3 a = way[0], b = way[1];
+            const glm::vec3 along = glm::normalize(b - a);
+            const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), along);
+            RaycastHit hit;
+            for (float offset : {-0.27f, 0.0f, 0.27f})
+                EXPECT_FALSE(PhysicsWorld::Raycast(a + glm::vec3(0, 0.3f, 0) + side * offset, along,
+                                                   glm::distance(a, b), &hit))
+                    << "from " << u.name << " to " << v.name << " the way meets "
+                    << hit.collider->Owner()->Path();
+            ++legs;
+        }
+    EXPECT_EQ(legs, 6);  // the three doors of the living room, each way round
+}
+
 // A made-up house: a long hall with two rooms off it, and a closet reached from neither.
 //   +---------+---------+
 //   |  West   |  East   |      West and East are also joined to each other directly
