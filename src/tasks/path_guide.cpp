@@ -49,10 +49,7 @@ void PathGuide::OnLateFrame() {
 }
 
 SceneObject* PathGuide::CurrentObjective() {
-    if (SceneObject* target = LookAt::FindTarget()) return target;
-    Engine& engine = Engine::Get();
-    if (SceneObject* pickUp = engine.FindWithTag("PickUp")) return pickUp;
-    return engine.FindWithTag("PickUpLast");
+    return LookAt::FindTarget();
 }
 
 bool PathGuide::NextWaypointToward(const glm::vec3& from, glm::vec3* waypoint) {
@@ -66,6 +63,12 @@ bool PathGuide::NextWaypointToward(const glm::vec3& from, glm::vec3* waypoint) {
         *waypoint = goal;
     }
     return true;
+}
+
+std::optional<glm::vec3> PathGuide::NextWaypointFrom(float x, float z) {
+    glm::vec3 waypoint(0.0f);
+    if (!NextWaypointToward(glm::vec3(x, 0.0f, z), &waypoint)) return std::nullopt;
+    return waypoint;
 }
 
 PathGuide* PathGuide::Live() {
@@ -160,6 +163,7 @@ void PathGuide::Bind(ClassBinder<PathGuide>& b) {
     b.Field("nextDoorway", &PathGuide::nextDoorway);
     b.Field("nextWaypoint", &PathGuide::nextWaypoint);
     b.Field("dotsShown", &PathGuide::dotsShown);
+    b.Operation("NextWaypointFrom", &PathGuide::NextWaypointFrom);
 }
 
 }  // namespace bh

@@ -8,6 +8,7 @@
 // The same way is open to any player of the game through NextWaypointToward: from a floor point,
 // the next point to walk to for the current objective.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,13 +41,15 @@ class PathGuide : public Behaviour {
     void OnFirstFrame() override;
     void OnLateFrame() override;
 
-    // The objective the guidance leads to: the arrow's target, else the pick-up showing (the
-    // collection levels); nullptr when there is none.
+    // The objective the guidance leads to: the arrow's target (the marker of the pending step,
+    // the coin showing in the collection levels); nullptr when there is none.
     static SceneObject* CurrentObjective();
     // The next point to walk to from `from` toward the current objective: before or beyond the
     // next doorway on the way, or the objective itself in its own room. False when there is no
     // objective. Allocates nothing once warm.
     bool NextWaypointToward(const glm::vec3& from, glm::vec3* waypoint);
+    // The same from the floor point (x, z), for scripts; empty when there is no objective.
+    std::optional<glm::vec3> NextWaypointFrom(float x, float z);
     // The live guide of the loaded scene, nullptr when there is none.
     static PathGuide* Live();
 

@@ -164,6 +164,34 @@ TEST_F(ShippedHouseGraph, ShortestWaysGoFromDoorwayToDoorway) {
     EXPECT_EQ(way, std::vector<glm::vec3>{P(-10.25f, 7.2f)});
 }
 
+// Every guidance target of the ten levels (markers, key objects, the coins' guides) stands on the
+// floor of a room, with a way to it from the level's start.
+TEST_F(ShippedHouseGraph, EveryLevelTargetIsInARoomReachedFromTheStart) {
+    SceneObject* levels = Engine::Get().Instantiate("Levels");
+    SceneObject* props = Engine::Get().Instantiate("LevelProps");
+    SceneObject* starts = Engine::Get().Instantiate("BabyPositions");
+    ASSERT_TRUE(levels && props && starts);
+    std::vector<glm::vec3> way;
+    int targets = 0;
+    for (int level = 0; level < 10; ++level) {
+        const glm::vec3 start = starts->Child(level)->Position();
+        ASSERT_GE(graph->RoomAt(start), 0) << "level " << level + 1;
+        std::vector<SceneObject*> stack = {levels->Child(level), props->Child(level)};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            for (int i = 0; i < o->ChildCount(); ++i)
+                stack.push_back(o->Child(i));
+            const std::string tag = o->tag;
+            if (tag != "Target" && tag != "Finish" && tag != "ToyPick") continue;
+            ++targets;
+            EXPECT_GE(graph->RoomAt(o->Position()), 0) << o->Path() << " is in no room";
+            EXPECT_TRUE(graph->Route(start, o->Position(), way)) << "no way to " << o->Path();
+        }
+    }
+    EXPECT_GT(targets, 40);
+}
+
 // The doorway data has to match the walls: a ray through each opening, at a baby's knee
 // height, meets nothing, while rays along the same wall a little to either side meet it.
 TEST_F(ShippedHouseGraph, DoorwaysAreOpeningsInTheWalls) {
@@ -185,6 +213,43 @@ TEST_F(ShippedHouseGraph, DoorwaysAreOpeningsInTheWalls) {
                 << "no wall beside " << d.name;
         }
     }
+}
+
+// From doorway to doorway the way crosses a room without touching its furniture: a baby-wide band
+// (three rays at knee height) along every leg between two doorways meets nothing.
+TEST_F(ShippedHouseGraph, WaysBetweenDoorwaysClearTheFurniture) {
+    Frames(1);
+    const auto& doors = graph->AllDoorways();
+    std::vector<glm::vec3> way;
+    int legs = 0;
+    for (const RoomGraph::Doorway& u : doors)
+        for (const RoomGraph::Doorway& v : doors) {
+            if (&u == &v) continue;
+            // Start just past u in the room not shared with v, end just past v likewise.
+            int shared = -1;
+            for (int r : u.rooms)
+                if (r == v.rooms[0] || r == v.rooms[1]) shared = r;
+            if (shared < 0) continue;
+            const float uOut = u.rooms[0] == shared ? 1.0f : -1.0f;
+            const float vOut = v.rooms[0] == shared ? 1.0f : -1.0f;
+            const glm::vec3 from = u.centre + u.across * (uOut * (u.depth * 0.5f + 0.3f));
+            const glm::vec3 to = v.centre + v.across * (vOut * (v.depth * 0.5f + 0.3f));
+            ASSERT_TRUE(graph->Route(from, to, way));
+            ASSERT_EQ(Joined(DoorwaysOf(*graph, way)), u.name + " " + v.name);
+            // Standing in u already: beyond u, before v, beyond v, the end.
+            ASSERT_EQ(way.size(), 4u);
+            const glm::vec3 a = way[0], b = way[1];
+            const glm::vec3 along = glm::normalize(b - a);
+            const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), along);
+            RaycastHit hit;
+            for (float offset : {-0.27f, 0.0f, 0.27f})
+                EXPECT_FALSE(PhysicsWorld::Raycast(a + glm::vec3(0, 0.3f, 0) + side * offset, along,
+                                                   glm::distance(a, b), &hit))
+                    << "from " << u.name << " to " << v.name << " the way meets "
+                    << hit.collider->Owner()->Path();
+            ++legs;
+        }
+    EXPECT_EQ(legs, 6);  // the three doors of the living room, each way round
 }
 
 // A made-up house: a long hall with two rooms off it, and a closet reached from neither.
