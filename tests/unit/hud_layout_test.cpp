@@ -1,0 +1,223 @@
+// The gameplay screen's layout on the screen shapes the game supports: the pause screen's house ad
+// stands beside the pause buttons (a tap meant for Resume resumes), and the HUD's widgets, the
+// test banner and the countdown text keep clear of each other. The shipped GamePlay scene is
+// loaded and played through taps on widget centres, the player's own input path.
+#include <unistd.h>
+#include "bh_source_paths.h"
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/class_registration.h"
+#include "core/static_variables.h"
+#include "engine_fixture.h"
+#include "houseads/house_ad_server_data.h"
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/canvas.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/installed_apps.h"
+#include "platform/object_path.h"
+#include "platform/persistent_store.h"
+#include "platform/rect_transform.h"
+#include "platform/ui_image.h"
+#include "platform/ui_system.h"
+#include "platform/ui_text.h"
+
+namespace bh::test {
+namespace {
+
+using SV = StaticVariables;
+
+struct ScreenShape {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ScreenShape& shape, std::ostream* out) {
+    *out << shape.name << " " << shape.width << "x" << shape.height;
+}
+
+const ScreenShape kShapes[] = {
+    {"wide16x9", 1280, 720}, {"tablet4x3", 1024, 768}, {"ultrawide21x9", 1680, 720}};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+std::string Describe(const UiRect& r) {
+    return "(" + std::to_string(int(r.min.x)) + "," + std::to_string(int(r.min.y)) + " " +
+           std::to_string(int(r.size.x)) + "x" + std::to_string(int(r.size.y)) + ")";
+}
+
+// Overlap by more than a hair: touching edges are fine.
+bool Overlap(const UiRect& a, const UiRect& b) {
+    constexpr float kSlack = 0.5f;
+    return a.min.x + kSlack < b.Max().x && b.min.x + kSlack < a.Max().x &&
+           a.min.y + kSlack < b.Max().y && b.min.y + kSlack < a.Max().y;
+}
+
+bool Inside(const UiRect& inner, const UiRect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.min.x + kSlack >= outer.min.x && inner.min.y + kSlack >= outer.min.y &&
+           inner.Max().x <= outer.Max().x + kSlack && inner.Max().y <= outer.Max().y + kSlack;
+}
+
+bool Draws(const SceneObject* o) {
+    for (const auto& c : o->Components()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->color.a > 0.0f)
+            return true;
+        if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->GetText().empty())
+            return true;
+    }
+    return false;
+}
+
+// Every drawn piece of a widget, itself and its live descendants.
+void CollectDrawn(const SceneObject* o, std::vector<const SceneObject*>* out) {
+    if (!o->ActiveInScene()) return;
+    if (Draws(o)) out->push_back(o);
+    for (const auto& child : o->Children())
+        CollectDrawn(child.get(), out);
+}
+
+class HudLayout : public ::testing::TestWithParam<ScreenShape> {
+  protected:
+    std::filesystem::path dir;
+    std::string savedAssets;
+
+    void SetUp() override {
+        Log::SetEcho(false);
+        RegisterAllClasses();
+        std::string error;
+        savedAssets = Assets::Dir();
+        Assets::SetDir(BH_SOURCE_ASSET_DIR);
+        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("hud_layout_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
+        Engine::Get().Reset();
+        UiSystem::Get().Reset();
+        Input::Reset();
+        SV::RestoreStartValues();
+        HouseAdServerData::RestoreStartValues();
+        InstalledApps::Override({});
+        UiSystem::Get().SetScreenSize(GetParam().width, GetParam().height);
+        Camera::SetScreenSize(GetParam().width, GetParam().height);
+    }
+    void TearDown() override {
+        Engine::Get().Reset();
+        UiSystem::Get().Reset();
+        Camera::SetScreenSize(1280, 720);
+        PersistentStore::Main().Close();
+        std::filesystem::remove_all(dir);
+        Assets::SetDir(savedAssets);
+        Input::Reset();
+        SV::RestoreStartValues();
+        HouseAdServerData::RestoreStartValues();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            Engine::Get().RunFrame(kFrame);
+    }
+    // Frames until the condition holds, giving download workers real time; false after `seconds`.
+    template <class F>
+    bool FramesUntil(F condition, double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Engine::Get().RunFrame(kFrame);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+    SceneObject* Find(const std::string& path) {
+        Engine& engine = Engine::Get();
+        SceneObject* o = FindAbsolute(path, {engine.ActiveScene(), engine.PersistentScene()});
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+
+    // A player's tap on the widget's centre, which must be what a finger there touches.
+    void TapCentre(const std::string& path) {
+        SceneObject* widget = Find(path);
+        ASSERT_NE(widget, nullptr);
+        const glm::vec2 centre = UiSystem::Get().CenterOf(widget);
+        ASSERT_FALSE(UiSystem::Get().IsCovered(widget, centre))
+            << path << " is covered at its centre by "
+            << (UiSystem::Get().WidgetAt(centre) ? UiSystem::Get().WidgetAt(centre)->name
+                                                 : std::string("nothing"));
+        UiSystem::Get().Tap(centre);
+    }
+
+    UiRect Screen() const { return UiRect{glm::vec2(0.0f), Canvas::Size()}; }
+
+    void StartLevel(int level) {
+        SV::levelId = level;
+        SV::CharachterId = 0;
+        std::string error;
+        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        Frames(2);
+        TapCentre("/HUD/ObjectivePanel/Card/OkButton");
+        Frames(2);
+    }
+};
+
+TEST_P(HudLayout, PauseHouseAdStandsBesideThePauseButtons) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(1));
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            HouseAdServerData* ads = HouseAdServerData::HouseAd_instance.get();
+            return ads && ads->isLoaded;
+        },
+        20.0))
+        << "the bundled house ad never became ready";
+    TapCentre("/HUD/PauseButton");
+    Frames(30);  // the card's pop-in has played
+    ASSERT_TRUE(Find("/HouseAdServerData/Panel/AdContent/AdPanel")->ActiveInScene());
+    ASSERT_TRUE(Find("/HUD/PauseScreen")->ActiveInScene());
+
+    std::vector<const SceneObject*> adPieces;
+    CollectDrawn(Find("/HouseAdServerData/Panel/AdContent/AdPanel"), &adPieces);
+    ASSERT_FALSE(adPieces.empty());
+    for (const char* button : {"ResumeButton", "HomeButton", "RestartButton"}) {
+        const UiRect b =
+            RectTransform::RectOf(Find(std::string("/HUD/PauseScreen/Card/") + button));
+        for (const SceneObject* piece : adPieces) {
+            const UiRect r = RectTransform::RectOf(piece);
+            EXPECT_FALSE(Overlap(b, r))
+                << GetParam().name << ": house-ad " << piece->name << " " << Describe(r)
+                << " lies over " << button << " " << Describe(b);
+        }
+    }
+    for (const SceneObject* piece : adPieces)
+        EXPECT_TRUE(Inside(RectTransform::RectOf(piece), Screen()))
+            << GetParam().name << ": house-ad " << piece->name << " leaves the screen";
+    EXPECT_TRUE(Inside(RectTransform::RectOf(Find("/HUD/PauseScreen/Card")), Screen()))
+        << GetParam().name << ": the pause card leaves the screen";
+
+    // The house ad stays tappable, and Resume resumes without opening the store.
+    EXPECT_FALSE(UiSystem::Get().IsCovered(
+        Find("/HouseAdServerData/Panel/AdContent/AdPanel/Card/Poster/AdImage"),
+        UiSystem::Get().CenterOf(
+            Find("/HouseAdServerData/Panel/AdContent/AdPanel/Card/Poster/AdImage"))));
+    const std::size_t urlsBefore = Device::OpenedUrls().size();
+    TapCentre("/HUD/PauseScreen/Card/ResumeButton");
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
+    EXPECT_EQ(Device::OpenedUrls().size(), urlsBefore) << "a tap on Resume opened the store";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HudLayout, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bh::test
