@@ -22,12 +22,16 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/installed_apps.h"
+#include "platform/network.h"
 #include "platform/object_path.h"
 #include "platform/persistent_store.h"
 #include "platform/rect_transform.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
 #include "platform/ui_text.h"
+#include "services/ads_mediator.h"
+#include "services/ads_with_delay.h"
+#include "services/analytics_mediator.h"
 
 namespace bh::test {
 namespace {
@@ -86,6 +90,16 @@ void CollectDrawn(const SceneObject* o, std::vector<const SceneObject*>* out) {
         CollectDrawn(child.get(), out);
 }
 
+// The rects of every drawn piece of a widget: what the player sees of it.
+std::vector<UiRect> Footprint(const SceneObject* o) {
+    std::vector<const SceneObject*> pieces;
+    CollectDrawn(o, &pieces);
+    std::vector<UiRect> rects;
+    for (const SceneObject* piece : pieces)
+        rects.push_back(RectTransform::RectOf(piece));
+    return rects;
+}
+
 class HudLayout : public ::testing::TestWithParam<ScreenShape> {
   protected:
     std::filesystem::path dir;
@@ -106,8 +120,9 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         UiSystem::Get().Reset();
         Input::Reset();
         SV::RestoreStartValues();
-        HouseAdServerData::RestoreStartValues();
+        RestoreServices();
         InstalledApps::Override({});
+        Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
         UiSystem::Get().SetScreenSize(GetParam().width, GetParam().height);
         Camera::SetScreenSize(GetParam().width, GetParam().height);
     }
@@ -120,7 +135,15 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         Assets::SetDir(savedAssets);
         Input::Reset();
         SV::RestoreStartValues();
+        RestoreServices();
+    }
+
+    // The services are process-wide singletons; each shape starts them afresh.
+    static void RestoreServices() {
         HouseAdServerData::RestoreStartValues();
+        Ads_withDelay::RestoreStartValues();
+        Ads_Mediator::RestoreStartValues();
+        Analytics_Mediator::RestoreStartValues();
     }
 
     void Frames(int n) {
@@ -134,7 +157,8 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         while (!condition()) {
             if (std::chrono::steady_clock::now() > end) return false;
             Engine::Get().RunFrame(kFrame);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (Time::FrameCount() % 8 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }
@@ -214,6 +238,82 @@ TEST_P(HudLayout, PauseHouseAdStandsBesideThePauseButtons) {
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
     EXPECT_EQ(Device::OpenedUrls().size(), urlsBefore) << "a tap on Resume opened the store";
+}
+
+// Widgets on screen together, each with the box the player sees; none may overlap another or leave
+// the screen.
+struct Shown {
+    std::string name;
+    std::vector<UiRect> pieces;
+};
+
+TEST_P(HudLayout, HudPanelsBannerAndCountdownKeepClearOfEachOther) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(7));  // the toy counter: the longest left-hand column
+    const std::string banner = "/Test Banner Ad/Strip";
+    const std::string countdown = "/Ads_withDelay/InstructionText";
+    auto live = [this](const std::string& path) {
+        Engine& engine = Engine::Get();
+        SceneObject* o = FindAbsolute(path, {engine.ActiveScene(), engine.PersistentScene()});
+        return o && o->ActiveInScene();
+    };
+    ASSERT_TRUE(FramesUntil([&] { return live(banner) && live(countdown); }, 20.0))
+        << "the banner (" << live(banner) << ") and the ad countdown (" << live(countdown)
+        << ") should both be showing in the level";
+
+    auto check = [this](const char* situation, const std::vector<Shown>& shown) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            for (const UiRect& a : shown[i].pieces) {
+                EXPECT_TRUE(Inside(a, Screen()))
+                    << GetParam().name << ", " << situation << ": " << shown[i].name << " "
+                    << Describe(a) << " leaves the screen " << Describe(Screen());
+                for (std::size_t j = i + 1; j < shown.size(); ++j)
+                    for (const UiRect& b : shown[j].pieces)
+                        EXPECT_FALSE(Overlap(a, b))
+                            << GetParam().name << ", " << situation << ": " << shown[i].name << " "
+                            << Describe(a) << " overlaps " << shown[j].name << " " << Describe(b);
+            }
+        }
+    };
+    auto gather = [this](const std::vector<std::string>& paths) {
+        std::vector<Shown> shown;
+        for (const std::string& path : paths) {
+            const SceneObject* o = Find(path);
+            if (o && o->ActiveInScene()) shown.push_back({path, Footprint(o)});
+        }
+        return shown;
+    };
+
+    // Walking: the HUD's widgets (the whole of each one), the banner and the countdown.
+    std::vector<std::string> hud;
+    for (const auto& child : Find("/HUD")->Children())
+        if (child->ActiveInScene()) hud.push_back("/HUD/" + child->name);
+    ASSERT_GE(hud.size(), 7u);
+    std::vector<std::string> walking = hud;
+    walking.push_back(banner);
+    walking.push_back(countdown);
+    check("walking", gather(walking));
+
+    // The task panel: its card (ribbon included) clear of what is drawn above it, the banner and
+    // the countdown. The HUD lies under the panel's dimmed backdrop.
+    Find("/HUD/ObjectivePanel")->SetActive(true);
+    Frames(1);
+    check("task panel", gather({"/HUD/ObjectivePanel/Card", banner, countdown}));
+    TapCentre("/HUD/ObjectivePanel/Card/OkButton");
+    Frames(2);
+
+    // Paused with the house ad: pause card, house-ad card, banner and the frozen countdown.
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            HouseAdServerData* ads = HouseAdServerData::HouseAd_instance.get();
+            return ads && ads->isLoaded;
+        },
+        20.0));
+    ASSERT_TRUE(FramesUntil([&] { return live(countdown); }, 20.0));
+    TapCentre("/HUD/PauseButton");
+    Frames(30);
+    ASSERT_TRUE(live("/HouseAdServerData/Panel/AdContent/AdPanel"));
+    check("paused", gather({"/HUD/PauseScreen/Card", "/HouseAdServerData/Panel/AdContent/AdPanel",
+                            banner, countdown}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayout, ::testing::ValuesIn(kShapes),
