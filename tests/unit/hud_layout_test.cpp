@@ -316,6 +316,66 @@ TEST_P(HudLayout, HudPanelsBannerAndCountdownKeepClearOfEachOther) {
                             banner, countdown}));
 }
 
+// The word buttons carry a picture too, beside their words and inside the button; a tap on the
+// picture presses the button.
+TEST_P(HudLayout, WordButtonsShowAPictureBesideTheirWords) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    const char* const kButtons[] = {
+        "/HUD/ObjectivePanel/Card/OkButton",        "/HUD/PauseScreen/Card/ResumeButton",
+        "/HUD/PauseScreen/Card/HomeButton",         "/HUD/PauseScreen/Card/RestartButton",
+        "/HUD/PauseScreenInCar/Card/ResumeButton",  "/HUD/PauseScreenInCar/Card/HomeButton",
+        "/HUD/PauseScreenInCar/Card/RestartButton", "/HUD/LevelCompleteDialog/Card/NextButton",
+        "/HUD/LevelCompleteDialog/Card/HomeButton", "/HUD/LevelCompleteDialog/Card/RestartButton",
+        "/HUD/LevelFailDialog/Card/RestartButton",  "/HUD/LevelFailDialog/Card/HomeButton"};
+    for (const char* path : kButtons) {
+        SceneObject* button = Find(path);
+        ASSERT_NE(button, nullptr);
+        SceneObject* icon = button->FindChild("Icon");
+        SceneObject* label = button->FindChild("Label");
+        ASSERT_TRUE(icon && label) << path;
+        const Image* picture = icon->Get<Image>();
+        ASSERT_TRUE(picture && picture->sprite && !picture->sprite->pixels.empty())
+            << path << " has no drawn picture";
+        const UiRect b = RectTransform::RectOf(button);
+        EXPECT_TRUE(Inside(RectTransform::RectOf(icon), b)) << GetParam().name << ": " << path;
+        // The words sit a little high on the button's face; across, they stay on the button.
+        const UiRect words = RectTransform::RectOf(label);
+        EXPECT_TRUE(words.min.x + 0.5f >= b.min.x && words.Max().x <= b.Max().x + 0.5f)
+            << GetParam().name << ": " << path;
+        EXPECT_FALSE(Overlap(RectTransform::RectOf(icon), RectTransform::RectOf(label)))
+            << GetParam().name << ": the picture of " << path << " lies over its words";
+    }
+
+    // The outcome dialogs fit the screen and keep clear of the banner.
+    const std::string banner = "/Test Banner Ad/Strip";
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            Engine& engine = Engine::Get();
+            SceneObject* o = FindAbsolute(banner, {engine.ActiveScene(), engine.PersistentScene()});
+            return o && o->ActiveInScene();
+        },
+        20.0));
+    const std::vector<UiRect> strip = Footprint(Find(banner));
+    for (const char* dialog : {"/HUD/LevelCompleteDialog", "/HUD/LevelFailDialog"}) {
+        Find(dialog)->SetActive(true);
+        for (const UiRect& piece : Footprint(Find(std::string(dialog) + "/Card"))) {
+            EXPECT_TRUE(Inside(piece, Screen())) << GetParam().name << ": " << dialog << " "
+                                                 << Describe(piece) << " leaves the screen";
+            for (const UiRect& s : strip)
+                EXPECT_FALSE(Overlap(piece, s)) << GetParam().name << ": " << dialog << " "
+                                                << Describe(piece) << " lies under the banner";
+        }
+        Find(dialog)->SetActive(false);
+    }
+
+    // A tap on Resume's picture resumes.
+    TapCentre("/HUD/PauseButton");
+    ASSERT_FLOAT_EQ(Time::Scale(), 0.0f);
+    UiSystem::Get().Tap(UiSystem::Get().CenterOf(Find("/HUD/PauseScreen/Card/ResumeButton/Icon")));
+    EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
+    EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, HudLayout, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
