@@ -9,6 +9,7 @@
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
+#include "platform/scene_object.h"
 
 namespace bh {
 namespace {
@@ -30,9 +31,8 @@ void OcclusionFader::OnFirstFrame() {
                      ": no SmoothFollow on the same object; nothing to keep in sight");
 }
 
-bool OcclusionFader::InSight(const MeshRenderer& renderer, const glm::vec3& head,
-                             const glm::vec3& eye, float headRadius, float eyeRadius) {
-    const WorldShape box = renderer.WorldBox();
+bool OcclusionFader::InSight(const WorldShape& box, const glm::vec3& head, const glm::vec3& eye,
+                             float headRadius, float eyeRadius) {
     // Cheap first: the sphere round the box against the widest the cone gets.
     const glm::vec3 nearest = ClosestPointOnSegment(head, eye, box.center);
     const float reach = glm::length(box.half) + std::max(headRadius, eyeRadius);
@@ -85,12 +85,19 @@ void OcclusionFader::OnLateFrame() {
     const glm::vec3 head = aim + glm::vec3(0.0f, headRise, 0.0f);
     const glm::vec3 body = aim + glm::vec3(0.0f, bodyRise, 0.0f);
     const SceneObject* targetRoot = target ? target->Parent() : nullptr;
+    // Most of the house is nowhere near the sight lines: a box test against the space they
+    // sweep keeps the frame cheap.
+    const float widest = std::max(sightRadius, nearRadius);
+    const Bounds sight{glm::min(glm::min(head, body), eye) - widest,
+                       glm::max(glm::max(head, body), eye) + widest};
     for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
-        const bool live = target && r->IsActiveAndEnabled();
-        const bool blocks = live &&
-                            (InSight(*r, head, eye, sightRadius, nearRadius) ||
-                             InSight(*r, body, eye, sightRadius, nearRadius)) &&
-                            !Kept(r->Owner(), targetRoot);
+        bool blocks = false;
+        if (target && r->IsActiveAndEnabled() && BoundsOverlap(r->WorldBounds(), sight, 0.0f)) {
+            const WorldShape box = r->WorldBox();
+            blocks = (InSight(box, head, eye, sightRadius, nearRadius) ||
+                      InSight(box, body, eye, sightRadius, nearRadius)) &&
+                     !Kept(r->Owner(), targetRoot);
+        }
         const float wanted = blocks ? faded : 1.0f;
         if (r->fade == wanted) continue;
         r->fade =

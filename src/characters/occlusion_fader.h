@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/collider.h"
 #include "platform/object.h"
 #include "platform/registry.h"
 
 namespace bh {
 
-class MeshRenderer;
 class SmoothFollow;
 
 class OcclusionFader : public Behaviour {
@@ -29,9 +29,9 @@ class OcclusionFader : public Behaviour {
     void OnFirstFrame() override;
     void OnLateFrame() override;
 
-    // True when the mesh's box comes into the cone from `head` (radius headRadius) to `eye`
-    // (radius eyeRadius).
-    static bool InSight(const MeshRenderer& renderer, const glm::vec3& head, const glm::vec3& eye,
+    // True when a box comes into the cone from `head` (radius headRadius) to `eye` (radius
+    // eyeRadius).
+    static bool InSight(const WorldShape& box, const glm::vec3& head, const glm::vec3& eye,
                         float headRadius, float eyeRadius);
 
     static void Bind(ClassBinder<OcclusionFader>& b);

@@ -58,6 +58,17 @@ WorldShape MeshRenderer::WorldBox() const {
     return box;
 }
 
+Bounds MeshRenderer::WorldBounds() const {
+    const glm::vec3 half = LocalHalfExtents(mesh);
+    if (!Owner()) return Bounds{-half, half};
+    const glm::mat4 m = Owner()->WorldMatrix();
+    const glm::vec3 center(m[3]);
+    glm::vec3 extent(0.0f);
+    for (int i = 0; i < 3; ++i)
+        extent += glm::abs(glm::vec3(m[i])) * half[i];
+    return Bounds{center - extent, center + extent};
+}
+
 void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     ++version_;

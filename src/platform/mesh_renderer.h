@@ -32,6 +32,8 @@ class MeshRenderer : public Component {
     // The box around the mesh in world space (its object's pose; a box in the mesh's own axes, so
     // a turned wall gets a turned box). Spheres, cylinders and cones get the box around them.
     WorldShape WorldBox() const;
+    // The world axis-aligned box round WorldBox (no square roots: for quick rejections).
+    Bounds WorldBounds() const;
     // Half the size of the box around each generated mesh, in its own units.
     static glm::vec3 LocalHalfExtents(MeshShape shape);
 

@@ -204,6 +204,37 @@ class CameraSight : public ::testing::Test {
     }
 };
 
+// The sight cone from a head at the origin (radius 0.1) to a camera 10 along +Z (radius 0.5),
+// against small boxes (half size 0.1) about it.
+TEST(SightCone, WhichBoxesAreInTheWay) {
+    struct Case {
+        const char* what;
+        glm::vec3 center;
+        float yaw;  // degrees about the vertical
+        glm::vec3 half;
+        bool inSight;
+    };
+    const Case cases[] = {
+        {"on the line, half way", {0, 0, 5}, 0, glm::vec3(0.1f), true},
+        {"beside the line near the head", {0.3f, 0, 1}, 0, glm::vec3(0.1f), false},
+        {"as far beside it near the camera", {0.3f, 0, 9}, 0, glm::vec3(0.1f), true},
+        {"just outside the cone near the camera", {0.62f, 0, 9.5f}, 0, glm::vec3(0.1f), false},
+        {"behind the head", {0, 0, -0.5f}, 0, glm::vec3(0.1f), false},
+        {"behind the camera", {0, 0, 10.7f}, 0, glm::vec3(0.1f), false},
+        {"a turned plank across the line", {0.9f, 0, 4}, 45, {0.05f, 0.1f, 1.5f}, true},
+        {"the same plank turned along it", {0.9f, 0, 4}, 0, {0.05f, 0.1f, 1.5f}, false},
+        {"a wall the line passes over", {0, -0.8f, 6}, 0, {3.0f, 0.3f, 0.1f}, false},
+    };
+    const glm::vec3 head(0.0f), eye(0.0f, 0.0f, 10.0f);
+    for (const Case& c : cases) {
+        const WorldShape box =
+            MakeBox(c.center, glm::angleAxis(glm::radians(c.yaw), glm::vec3(0, 1, 0)), c.half);
+        EXPECT_EQ(OcclusionFader::InSight(box, head, eye, 0.1f, 0.5f), c.inSight) << c.what;
+        EXPECT_EQ(OcclusionFader::InSight(box, eye, head, 0.5f, 0.1f), c.inSight)
+            << c.what << ", the line taken the other way";
+    }
+}
+
 TEST_F(CameraSight, NothingOpaqueBetweenTheCameraAndTheBaby) {
     for (const Spot& spot : kSpots)
         for (int heading = 0; heading < 360; heading += 45) {
