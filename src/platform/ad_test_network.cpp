@@ -5,6 +5,7 @@
 
 #include "platform/ad_creative.h"
 #include "platform/ad_network_client.h"
+#include "platform/ad_posters.h"
 #include "platform/app_suspension.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
@@ -127,7 +128,8 @@ void AdTestNetwork::GrantReward() {
     if (showing_->rewardGranted) return;
     showing_->rewardGranted = true;
     if (AdCreative* creative = showing_->creative.get()) {
-        if (Text* label = creative->Label()) label->SetText("Reward earned: 10 coins!");
+        // The network's own amount is not what the game pays, so the ad names none.
+        if (Text* label = creative->Label()) label->SetText("Reward earned!");
         if (SceneObject* close = creative->CloseButton()) close->SetActive(true);
     }
     auto ad = showing_->rewarded;
@@ -227,6 +229,7 @@ void AdTestNetwork::Reset() {
     if (showing_) AdCreative::Remove(showing_->creative.get());
     showing_.reset();
     AppSuspension::End();
+    AdPosters::Reset();
     initialized = false;
 }
 
