@@ -16,6 +16,10 @@ void DriveUi::Up(glm::vec2 p, int id) {
     UiSystem::Get().HandlePointerUp(p, id);
 }
 
+void DriveUi::Wheel(glm::vec2 p, float notches) {
+    UiSystem::Get().HandleWheel(p, glm::vec2(0.0f, notches));
+}
+
 bool DriveUi::IsWidget(const SceneObject* o) {
     return Canvas::Of(o) != nullptr;
 }

@@ -15,6 +15,8 @@ class DriveUi {
     static void Down(glm::vec2 p, int id);
     static void Move(glm::vec2 p, int id);
     static void Up(glm::vec2 p, int id);
+    // The mouse wheel with the pointer at p: positive notches roll away from the player.
+    static void Wheel(glm::vec2 p, float notches);
     static bool IsWidget(const SceneObject* o);
     static glm::vec2 Centre(const SceneObject* o);
     // What a tap at `point` would reach instead of `widget`: nullptr when the widget is reached.

@@ -269,6 +269,12 @@ void Driver::Execute(const Words& w) {
         Need(w, 3, 3, "key NAME down|up");
         if (w[2].text != "down" && w[2].text != "up") throw ScriptError("usage: key NAME down|up");
         Input::SetKey(w[1].text, w[2].text == "down");
+    } else if (cmd == "wheel") {
+        Need(w, 4, 4, "wheel X Y NOTCHES");
+        glm::vec2 p(float(Number(w[1])), float(Number(w[2])));
+        double notches = Number(w[3]);
+        if (std::abs(notches) > 1e6) throw ScriptError("wheel takes at most 1e6 notches");
+        DriveUi::Wheel(p, float(notches));
     } else if (cmd == "mouse") {
         Need(w, 2, 2, "mouse right");
         if (w[1].text != "right") throw ScriptError("usage: mouse right");
@@ -412,13 +418,15 @@ void Driver::Call(const Words& w) {
         target = o ? Behaviour(o, info.name) : DrivePaths::FirstOfClass(info.name);
         if (!target) throw ScriptError("no " + info.name + " in the loaded scenes");
     }
+    lastResult_ = nullptr;  // a failed call leaves no result behind
     try {
-        op->invoke(target, args, &paths_);
+        lastResult_ = op->invoke(target, args, &paths_);
     } catch (const FieldError& e) {
         throw ScriptError(desc + ": " + e.what());
     } catch (const NullReference& e) {
         Log::Error(desc + " failed: " + e.what());
     }
+    hasResult_ = true;
 }
 
 void Driver::Teleport(const Words& w) {

@@ -53,6 +53,8 @@ class Driver {
 
     void Execute(const Words& w);
     Check Evaluate(const Words& w, std::size_t first);  // an expectation starting at w[first]
+    // The expectations on objects, animation, call results and sound (driver_expect_world.cpp).
+    bool EvaluateWorld(const Words& w, Check* out);
 
     // Commands
     void Frames(int n);
@@ -96,6 +98,8 @@ class Driver {
     int line_ = 0;
     std::uint64_t markLog_ = 0;
     std::uint64_t markRecord_ = 0;
+    nlohmann::json lastResult_;  // what the last `call` returned
+    bool hasResult_ = false;     // some `call` has run
     DrivePaths paths_;
     std::function<void(double)> runner_;
 };

@@ -232,10 +232,13 @@ Driver::Check Driver::Evaluate(const Words& all, std::size_t first) {
             if (!std::filesystem::exists(std::filesystem::path(dataDir_) / w[1].text, ec))
                 return fail("expected the file " + w[1].text +
                             " in the data directory; there is none");
+        } else if (Check world; EvaluateWorld(w, &world)) {
+            return world;
         } else {
             usage(
                 "expect KIND ...; one of text, active, self, static, field, store, timescale, "
-                "scene, log, nolog, event, noevent, url, ad, file");
+                "scene, log, nolog, event, noevent, url, ad, file, position, rotation, clip, "
+                "anim, result, sound");
         }
     }
     return Check{};

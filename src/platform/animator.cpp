@@ -244,6 +244,24 @@ std::string Animator::CurrentState() {
     return current_;
 }
 
+std::optional<bool> Animator::ParameterValue(const std::string& name) const {
+    const AnimatorParameter* p = FindParameter(name);
+    if (!p) return std::nullopt;
+    if (!started_) return p->type == AnimatorParameterType::Bool && p->defaultValue;
+    auto it = values_.find(name);
+    return it != values_.end() && it->second;
+}
+
+std::string Animator::CurrentClip() const {
+    std::string state = current_;
+    if (!started_)
+        state = !defaultState.empty() ? defaultState
+                : states.empty()      ? std::string()
+                                      : states[0].name;
+    const AnimatorState* s = FindState(state);
+    return s ? s->clip : std::string();
+}
+
 void Animator::Enter(const std::string& stateName, float fadeSeconds) {
     fadeFrom_.clear();
     fadeDuration_ = 0.0f;

@@ -97,7 +97,12 @@ class Animator : public Component {
     void ResetTrigger(const std::string& name);
     // Jumps to a state (staying in it when already there); false and an error for an unknown one.
     bool Play(const std::string& stateName);
-    std::string CurrentState();                        // empty when there are no states
+    std::string CurrentState();  // empty when there are no states
+    // For checks from outside (no error lines, nothing started): a parameter's value (a trigger:
+    // whether it is set), nothing for an unknown name; the clip of the state it is in or would
+    // start in, empty for none.
+    std::optional<bool> ParameterValue(const std::string& name) const;
+    std::string CurrentClip() const;
     float StateTime() const { return stateElapsed_; }  // seconds in the current state
 
     void Advance(float frameDelta);

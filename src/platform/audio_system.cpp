@@ -18,8 +18,10 @@ AudioSystem& AudioSystem::Get() {
 }
 
 void AudioSystem::RecordPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {
-    if (played_.size() >= kMaxPlayed)
+    if (played_.size() >= kMaxPlayed) {
+        forgottenThrough_ = played_[kMaxPlayed / 4 - 1].seq;
         played_.erase(played_.begin(), played_.begin() + kMaxPlayed / 4);
+    }
     AudioEvent e;
     e.seq = NextRecordSeq();
     e.objectPath = source.Owner() ? EncodeObjectPath(source.Owner()) : std::string();
@@ -59,6 +61,7 @@ double AudioSystem::Clock() const {
 
 void AudioSystem::Reset() {
     played_.clear();
+    forgottenThrough_ = 0;
     if (paused_) SetPaused(false);
     pausedTotal_ = 0.0;
     pausedSince_ = 0.0;

@@ -44,6 +44,8 @@ class AudioSystem {
 
     const std::vector<AudioEvent>& Played() const { return played_; }
     void RecordPlay(const AudioSource& source, const AudioClip& clip, bool oneShot);
+    // The seq of the newest record dropped to keep the list short (0: none dropped yet).
+    std::uint64_t ForgottenThrough() const { return forgottenThrough_; }
 
     void SetOutput(std::unique_ptr<AudioOutput> output) { output_ = std::move(output); }
     AudioOutput* Output() const { return output_.get(); }
@@ -65,6 +67,7 @@ class AudioSystem {
     AudioSystem() = default;
 
     std::vector<AudioEvent> played_;
+    std::uint64_t forgottenThrough_ = 0;
     std::unique_ptr<AudioOutput> output_;
     bool paused_ = false;
     double pausedSince_ = 0.0;

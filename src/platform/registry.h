@@ -39,7 +39,8 @@ struct OperationInfo {
     bool isStatic = false;
     bool makesSequence = false;
     // Converts the arguments, calls, and starts the sequence the operation makes (if any).
-    std::function<void(Component*, const std::vector<Json>&, RefResolver*)> invoke;
+    // Returns what the operation returned, encoded as a field would be; null for none.
+    std::function<Json(Component*, const std::vector<Json>&, RefResolver*)> invoke;
 };
 
 struct ClassInfo {
@@ -140,6 +141,43 @@ void DescribeTarget(FieldInfo& f, std::function<const M&(const Component*)> read
 // Starts the sequence an operation returned on the behaviour it was called on.
 void StartReturnedSequence(Component* self, TimedSequence sequence, const std::string& op);
 
+template <class T>
+concept Encodable = requires(const T& v) {
+    FieldCodec<T>::Encode(v);
+};
+
+// An operation's result the way a field of that type is written; an optional one is null when
+// empty. A type with no written form is a build error, so every result can be checked.
+template <class T>
+Json EncodeResult(const T& v) {
+    if constexpr (Encodable<T>) {
+        return FieldCodec<T>::Encode(v);
+    } else {
+        static_assert(
+            requires {
+                typename T::value_type;
+                v.has_value();
+            },
+            "an operation returns a type with no FieldCodec");
+        return v ? EncodeResult(*v) : Json(nullptr);
+    }
+}
+
+// Calls an operation and encodes its result; an operation that makes a timed sequence starts it
+// on `self` and has no result.
+template <class R, class Call>
+Json CallAndEncode(Component* self, const std::string& op, Call&& call) {
+    if constexpr (std::is_void_v<R>) {
+        call();
+        return nullptr;
+    } else if constexpr (std::is_same_v<R, TimedSequence>) {
+        StartReturnedSequence(self, call(), op);
+        return nullptr;
+    } else {
+        return EncodeResult<std::remove_cvref_t<R>>(call());
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -207,12 +245,9 @@ class ClassBinder {
             detail::CheckArity<A...>(name, args);
             auto decoded = detail::DecodeArgs<A...>(args, r, std::index_sequence_for<A...>{});
             T* self = static_cast<T*>(c);
-            if constexpr (std::is_same_v<R, TimedSequence>) {
-                detail::StartReturnedSequence(
-                    c, std::apply([&](auto&... a) { return (self->*fn)(a...); }, decoded), name);
-            } else {
-                std::apply([&](auto&... a) { (self->*fn)(a...); }, decoded);
-            }
+            return detail::CallAndEncode<R>(c, name, [&]() -> R {
+                return std::apply([&](auto&... a) -> R { return (self->*fn)(a...); }, decoded);
+            });
         };
         info_.operations.push_back(std::move(op));
         return *this;
@@ -222,10 +257,12 @@ class ClassBinder {
     ClassBinder& StaticOperation(const std::string& name, R (*fn)(A...)) {
         OperationInfo op = Describe<R, A...>(name);
         op.isStatic = true;
-        op.invoke = [fn, name](Component*, const std::vector<Json>& args, RefResolver* r) {
+        op.invoke = [fn, name](Component* c, const std::vector<Json>& args, RefResolver* r) {
             detail::CheckArity<A...>(name, args);
             auto decoded = detail::DecodeArgs<A...>(args, r, std::index_sequence_for<A...>{});
-            std::apply([&](auto&... a) { fn(a...); }, decoded);
+            return detail::CallAndEncode<R>(c, name, [&]() -> R {
+                return std::apply([&](auto&... a) -> R { return fn(a...); }, decoded);
+            });
         };
         info_.operations.push_back(std::move(op));
         return *this;

@@ -30,6 +30,9 @@ void DriveProbe::OnTriggerEnter(const Collider& other) {
 void DriveProbe::Increment() {
     ++count;
 }
+int DriveProbe::CountPlus(int amount) {
+    return count + amount;
+}
 void DriveProbe::Add(int amount) {
     count += amount;
 }
@@ -93,6 +96,7 @@ void DriveProbe::Bind(ClassBinder<DriveProbe>& b) {
         .Static("total", &DriveProbe::total)
         .Operation("Increment", &DriveProbe::Increment)
         .Operation("Add", &DriveProbe::Add)
+        .Operation("CountPlus", &DriveProbe::CountPlus)
         .Operation("Configure", &DriveProbe::Configure)
         .Operation("Say", &DriveProbe::Say)
         .Operation("Warn", &DriveProbe::Warn)

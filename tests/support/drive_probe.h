@@ -33,6 +33,7 @@ class DriveProbe : public Behaviour {
     void OnTriggerEnter(const Collider& other) override;
 
     void Increment();
+    int CountPlus(int amount);  // a result for `expect result`
     void Add(int amount);
     void Configure(std::string text, int amount);
     void Say(std::string line);
