@@ -94,5 +94,22 @@ if [ "$status" -ne 0 ]; then
   echo "render test: the wheel on the level pager: exit $status"; tail -n 20 "$work/err3.txt"; fail=1
 fi
 if [ -e wheel_after.png ]; then check wheel_after.png picture; else echo "no picture after the wheel"; fail=1; fi
+# 4. Layers on the shipped scenes: the banner and the ad test panel over the menu, the pause panel
+#    and a full-screen ad over a dark fade (both would be black under the fader).
+"$exe" --data-dir "$work/data4" --seed 1 --inline-downloads --script "$here/render/layers_check.drive" \
+  >"$work/out4.txt" 2>"$work/err4.txt"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "render test: the layers run exited with $status"; tail -n 20 "$work/err4.txt"; fail=1
+fi
+if [ -e interstitial_over_fade.png ]; then
+  check menu_banner.png color 310 46 "#40A6F2" 16              # the banner strip, top left
+  check menu_ad_panel.png color 395 330 "#5CC96B" 16           # the banner's "loaded" check mark
+  check pause_in_the_dark.png lit 20 700 40                    # the pause backdrop, not black
+  check interstitial_over_fade.png color 20 700 "#FFCC40" 12   # the ad's backdrop, not black
+  check interstitial_over_fade.png picture                     # the poster and its words
+else
+  echo "render test: the layers run wrote no screenshots"; fail=1
+fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

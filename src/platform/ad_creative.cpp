@@ -1,5 +1,6 @@
 #include "platform/ad_creative.h"
 
+#include "platform/ad_posters.h"
 #include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
@@ -22,6 +23,11 @@ constexpr glm::vec4 kSky{0.25f, 0.65f, 0.95f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kInk{0.30f, 0.15f, 0.45f, 1.0f};
 constexpr glm::vec2 kBannerSize{320.0f, 50.0f};
+constexpr glm::vec2 kCardSize{1000.0f, 560.0f};
+constexpr float kPosterSide = 460.0f;
+constexpr float kTextColumn = 430.0f;  // the card's right part, beside the poster
+// Shown when no poster can be had: still the game's own words.
+constexpr const char* kNoPosterTitle = "More fun games!";
 
 RectTransform* Place(SceneObject* o, glm::vec2 anchor, glm::vec2 size,
                      glm::vec2 offset = glm::vec2(0.0f)) {
@@ -47,14 +53,26 @@ Image* Paint(SceneObject* o, glm::vec4 color, const char* sprite = nullptr) {
     return image;
 }
 
-Text* Write(SceneObject* o, const std::string& text, int size, glm::vec4 color) {
+Text* Write(SceneObject* o, const std::string& text, int size, glm::vec4 color, bool bold = true) {
     auto* t = o->Add<Text>();
     t->SetText(text);
     t->SetFontSize(size);
     t->SetColor(color);
-    t->SetBold(true);
+    t->SetBold(bold);
     t->SetAlignment(TextAnchor::MiddleCenter);
     return t;
+}
+
+// A poster's picture, drawn at its own proportions and letting touches through.
+void ShowPicture(SceneObject* o, const AdPosters::Poster* poster) {
+    auto* image = o->Add<Image>();
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    if (poster && poster->picture) {
+        image->sprite = poster->picture;
+    } else {
+        image->color = glm::vec4(0.0f);  // no picture: the space stays empty
+    }
 }
 
 Button* BindClick(SceneObject* o, SceneObject* target, const char* call) {
@@ -110,6 +128,7 @@ AdCreative* AdCreative::BuildFullScreen(Kind kind) {
     AdCreative* creative = MakeRoot(rewarded ? "Test Rewarded Ad" : "Test Interstitial Ad",
                                     kFullScreenSortingOrder, kind);
     SceneObject* root = creative->Owner();
+    const AdPosters::Poster* poster = AdPosters::Next();
 
     // The backdrop takes every touch, so nothing of the game underneath can be tapped.
     SceneObject* panel = root->CreateChild("Panel");
@@ -118,17 +137,27 @@ AdCreative* AdCreative::BuildFullScreen(Kind kind) {
     creative->panel_ = panel;
 
     SceneObject* card = panel->CreateChild("Card");
-    Place(card, glm::vec2(0.5f), glm::vec2(860.0f, 460.0f));
+    Place(card, glm::vec2(0.5f), kCardSize);
     Paint(card, kCard, "panel_round");
 
+    // One of the game's own posters on the left, its name and words on the right.
+    SceneObject* picture = card->CreateChild("Poster");
+    Place(picture, glm::vec2(0.0f, 0.5f), glm::vec2(kPosterSide), glm::vec2(50.0f, 0.0f));
+    ShowPicture(picture, poster);
+
+    const glm::vec2 column(1.0f, 0.5f);
     SceneObject* title = card->CreateChild("Title");
-    Place(title, glm::vec2(0.5f, 1.0f), glm::vec2(800.0f, 200.0f), glm::vec2(0.0f, -40.0f));
-    Write(title, "Test Ad", 128, kBerry);
+    Place(title, column, glm::vec2(kTextColumn, 130.0f), glm::vec2(-45.0f, 160.0f));
+    Write(title, poster ? poster->name : kNoPosterTitle, 58, kBerry);
+
+    SceneObject* words = card->CreateChild("Words");
+    Place(words, column, glm::vec2(kTextColumn, 170.0f), glm::vec2(-45.0f, 10.0f));
+    Write(words, poster ? poster->desc : "", 32, kInk, false);
 
     SceneObject* caption = card->CreateChild("Caption");
-    Place(caption, glm::vec2(0.5f, 0.0f), glm::vec2(800.0f, 120.0f), glm::vec2(0.0f, 50.0f));
+    Place(caption, column, glm::vec2(kTextColumn, 100.0f), glm::vec2(-45.0f, -170.0f));
     std::string text = rewarded ? "Reward in 5" : "Thanks for playing!";
-    creative->label_ = Write(caption, text, 56, kInk);
+    creative->label_ = Write(caption, text, 46, kInk);
 
     creative->AddCloseButton();
     if (rewarded) creative->closeButton_->SetActive(false);  // offered once the reward is earned
@@ -142,19 +171,29 @@ void AdCreative::AddCloseButton() {
     BindClick(close, Owner(), "AdCreative.Close");
     SceneObject* mark = close->CreateChild("Label");
     Stretch(mark);
-    Write(mark, "X", 72, kWhite);
+    Write(mark, "✕", 64, kWhite);
     closeButton_ = close;
 }
 
 AdCreative* AdCreative::BuildBanner(AdPosition position) {
     AdCreative* creative = MakeRoot("Test Banner Ad", kBannerSortingOrder, Kind::Banner);
+    const AdPosters::Poster* poster = AdPosters::Next();
     SceneObject* strip = creative->Owner()->CreateChild("Strip");
     Place(strip, AnchorOf(position), kBannerSize);
     Paint(strip, kSky);
     BindClick(strip, creative->Owner(), "AdCreative.Click");
+    SceneObject* picture = strip->CreateChild("Poster");
+    const float side = kBannerSize.y - 6.0f;
+    Place(picture, glm::vec2(0.0f, 0.5f), glm::vec2(side), glm::vec2(3.0f, 0.0f));
+    ShowPicture(picture, poster);
+    // The name fills the strip beside the picture.
     SceneObject* caption = strip->CreateChild("Label");
-    Stretch(caption);
-    creative->label_ = Write(caption, "Test Banner", 28, kWhite);
+    auto* rt = caption->Add<RectTransform>();
+    rt->anchorMin = glm::vec2(0.0f);
+    rt->anchorMax = glm::vec2(1.0f);
+    rt->sizeDelta = glm::vec2(-(side + 10.0f), 0.0f);
+    rt->anchoredPosition = glm::vec2(0.5f * (side + 8.0f), 0.0f);
+    creative->label_ = Write(caption, poster ? poster->name : kNoPosterTitle, 24, kWhite);
     creative->panel_ = strip;
     return creative;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What the test ad network draws: a full-screen "Test Ad" over the game (an interstitial, or a
-// rewarded video with its countdown) and the banner strip. Built as objects of the persistent
-// scene under a canvas above every game canvas, so a scene change never takes them away.
+// What the test ad network draws, showing the game's own cross-promotion posters in turn (see
+// AdPosters): a full-screen ad over the game (an interstitial, or a rewarded video with its
+// countdown) with its close button, and the banner strip with a poster's picture and name. Built
+// as objects of the persistent scene under canvases above every game canvas and the screen fader,
+// so a scene change never takes them away.
 
 #include <functional>
 #include <memory>

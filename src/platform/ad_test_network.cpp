@@ -5,6 +5,8 @@
 
 #include "platform/ad_creative.h"
 #include "platform/ad_network_client.h"
+#include "platform/ad_posters.h"
+#include "platform/app_suspension.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
@@ -77,6 +79,7 @@ void AdTestNetwork::ShowInterstitial(const std::shared_ptr<InterstitialAd>& ad) 
     AdCreative* creative = AdCreative::BuildFullScreen(AdCreative::Kind::Interstitial);
     creative->onClose = [] { AdTestNetwork::Get().CloseShowing(); };
     showing_ = Showing{ad, nullptr, creative, Time::UnscaledTime()};
+    AppSuspension::Begin();
     Post([ad] {
         if (!ad->destroyed_) ad->OnAdOpening.Raise();
     });
@@ -97,6 +100,7 @@ void AdTestNetwork::ShowRewarded(const std::shared_ptr<RewardedAd>& ad) {
     AdCreative* creative = AdCreative::BuildFullScreen(AdCreative::Kind::Rewarded);
     creative->onClose = [] { AdTestNetwork::Get().CloseShowing(); };
     showing_ = Showing{nullptr, ad, creative, Time::UnscaledTime()};
+    AppSuspension::Begin();
     Post([ad] { ad->OnAdOpening.Raise(); });
 }
 
@@ -105,6 +109,7 @@ bool AdTestNetwork::CloseShowing() {
     Showing closed = std::move(*showing_);
     showing_.reset();
     AdCreative::Remove(closed.creative.get());
+    AppSuspension::End();  // the game goes on from where it stood
     if (auto ad = closed.interstitial)
         Post([ad] {
             if (!ad->destroyed_) ad->OnAdClosed.Raise();
@@ -123,7 +128,8 @@ void AdTestNetwork::GrantReward() {
     if (showing_->rewardGranted) return;
     showing_->rewardGranted = true;
     if (AdCreative* creative = showing_->creative.get()) {
-        if (Text* label = creative->Label()) label->SetText("Reward earned: 10 coins!");
+        // The network's own amount is not what the game pays, so the ad names none.
+        if (Text* label = creative->Label()) label->SetText("Reward earned!");
         if (SceneObject* close = creative->CloseButton()) close->SetActive(true);
     }
     auto ad = showing_->rewarded;
@@ -222,6 +228,8 @@ void AdTestNetwork::Reset() {
     queue_.clear();
     if (showing_) AdCreative::Remove(showing_->creative.get());
     showing_.reset();
+    AppSuspension::End();
+    AdPosters::Reset();
     initialized = false;
 }
 

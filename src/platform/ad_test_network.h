@@ -1,7 +1,7 @@
 #pragma once
 // The built-in test ad network behind the ad handles: it answers loads after a latency of
-// unscaled time, shows one full-screen creative at a time, runs the rewarded countdown and
-// queues every event for delivery on the main thread in a later frame.
+// unscaled time, shows one full-screen creative at a time (the game suspended behind it), runs the
+// rewarded countdown and queues every event for delivery on the main thread in a later frame.
 
 #include <cstdint>
 #include <functional>

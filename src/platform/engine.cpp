@@ -263,7 +263,7 @@ void Engine::RunFrame(double unscaledDelta) {
         if (b->IsActiveAndEnabled() && !b->Started()) b->RunFirstFrame();
 
     // 2. physics
-    physicsAccumulator_ += unscaledDelta * double(Time::Scale());  // in double: no lost ticks
+    physicsAccumulator_ += unscaledDelta * Time::RunningScale();  // in double: no lost ticks
     int ticks = 0;
     while (physicsAccumulator_ + 1e-9 >= Time::kFixedStep && ticks < kMaxPhysicsTicksPerFrame) {
         physicsAccumulator_ -= Time::kFixedStep;

@@ -20,8 +20,8 @@ void Time::BeginFrame(double unscaledDelta) {
     ++frame_;
     unscaledDelta_ = float(unscaledDelta);
     unscaledTime_ += unscaledDelta;
-    delta_ = float(unscaledDelta * scale_);
-    gameTime_ += unscaledDelta * scale_;
+    delta_ = float(unscaledDelta * RunningScale());
+    gameTime_ += unscaledDelta * RunningScale();
 }
 
 void Time::Reset() {
@@ -30,6 +30,7 @@ void Time::Reset() {
     gameTime_ = unscaledTime_ = 0.0;
     frame_ = 0;
     inPhysicsTick_ = false;
+    suspended_ = false;
 }
 
 }  // namespace bh

@@ -1,6 +1,7 @@
 #pragma once
 // Frame time. The scale pauses the game at 0: game time, waits, delayed calls and physics stop,
-// unscaled time goes on.
+// unscaled time goes on. Suspension stops game time the same way without touching the scale, as
+// a phone app stands still behind a full-screen ad: the game's own pauses keep their meaning.
 
 #include <cstdint>
 
@@ -12,6 +13,11 @@ class Time {
 
     static float Scale() { return scale_; }
     static void SetScale(float scale);
+    // The game's time stands still while suspended, whatever the scale says.
+    static void SetSuspended(bool suspended) { suspended_ = suspended; }
+    static bool Suspended() { return suspended_; }
+    // How fast game time runs now: the scale, or 0 while suspended.
+    static double RunningScale() { return suspended_ ? 0.0 : double(scale_); }
     // Duration of the current frame (the fixed step inside a physics tick).
     static float DeltaTime() { return inPhysicsTick_ ? float(kFixedStep) : delta_; }
     static float UnscaledDeltaTime() { return unscaledDelta_; }
@@ -33,6 +39,7 @@ class Time {
     static inline double unscaledTime_ = 0.0;
     static inline std::uint64_t frame_ = 0;
     static inline bool inPhysicsTick_ = false;
+    static inline bool suspended_ = false;
 };
 
 }  // namespace bh

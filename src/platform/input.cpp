@@ -66,6 +66,7 @@ float Input::KeyboardAxis(const std::string& name) {
 }
 
 float Input::GetAxis(const std::string& name) {
+    if (captured_) return 0.0f;
     auto it = axes_.find(name);
     float stick = it == axes_.end() ? 0.0f : it->second;
     return stick != 0.0f ? stick : KeyboardAxis(name);
@@ -78,7 +79,8 @@ void Input::SetKey(const std::string& name, bool down) {
     }
     std::string key = KeyOf(name);
     bool held = keys_.count(key) != 0;
-    if (down == held) return;  // key repeat
+    if (down == held) return;       // key repeat
+    if (down && captured_) return;  // pressed on the ad, not on the game
     if (down) {
         keys_.insert(key);
         keysDown_.insert(key);
@@ -89,15 +91,15 @@ void Input::SetKey(const std::string& name, bool down) {
 }
 
 bool Input::GetKey(const std::string& name) {
-    if (keys_.empty()) return false;  // the usual case, without lower-casing the name
+    if (keys_.empty() || captured_) return false;  // the usual case, without lower-casing the name
     return keys_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyDown(const std::string& name) {
-    if (keysDown_.empty()) return false;
+    if (keysDown_.empty() || captured_) return false;
     return keysDown_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyUp(const std::string& name) {
-    if (keysUp_.empty()) return false;
+    if (keysUp_.empty() || captured_) return false;
     return keysUp_.count(KeyOf(name)) != 0;
 }
 
@@ -115,13 +117,13 @@ void Input::SetMouseButton(int button, bool down) {
 }
 
 bool Input::GetMouseButton(int button) {
-    return buttons_.count(button) != 0;
+    return !captured_ && buttons_.count(button) != 0;
 }
 bool Input::GetMouseButtonDown(int button) {
-    return buttonsDown_.count(button) != 0;
+    return !captured_ && buttonsDown_.count(button) != 0;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return buttonsUp_.count(button) != 0;
+    return !captured_ && buttonsUp_.count(button) != 0;
 }
 
 void Input::QueueMouseClick(int button) {
@@ -147,7 +149,17 @@ void Input::EndFrame() {
     releaseAtEnd_.clear();
 }
 
+void Input::SetCaptured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    if (!captured) return;
+    // Let go of what is held: a key held into the ad must not walk the baby once it closes.
+    for (const std::string& key : std::set<std::string>(keys_))
+        SetKey(key, false);
+}
+
 void Input::Reset() {
+    captured_ = false;
     axes_.clear();
     keys_.clear();
     keysDown_.clear();

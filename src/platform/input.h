@@ -7,6 +7,10 @@
 // virtual axis of the same name wins while it is non-zero; at zero (or absent) the keyboard's value
 // shows. Key names are the window system's names ("Escape", "Left", "W"), matched without regard to
 // case.
+//
+// Captured (a full-screen ad over the game): the game reads no keys, axes or mouse buttons, keys
+// that go down are not taken, and the keys held when the capture began are let go, so nothing the
+// player does on the ad reaches the game behind it.
 
 #include <map>
 #include <set>
@@ -30,7 +34,8 @@ class Input {
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
-    static bool AnyKeyDown() { return !keysDown_.empty(); }  // some key went down this frame
+    // Some key went down this frame (and the game may read it).
+    static bool AnyKeyDown() { return !captured_ && !keysDown_.empty(); }
 
     // Mouse buttons: 0 primary, 1 secondary, 2 middle. The UI's pointer 0 drives them too.
     static void SetMouseButton(int button, bool down);
@@ -44,6 +49,9 @@ class Input {
     static void BeginFrameInput();  // input step: queued clicks go down
     static void EndFrame();         // end of the frame: edges are over
 
+    static void SetCaptured(bool captured);
+    static bool Captured() { return captured_; }
+
     static void Reset();  // nothing held, no axes (tests)
 
   private:
@@ -53,6 +61,7 @@ class Input {
     static inline std::map<std::string, float> axes_;
     static inline std::set<std::string> keys_, keysDown_, keysUp_;
     static inline std::set<int> buttons_, buttonsDown_, buttonsUp_, queuedClicks_, releaseAtEnd_;
+    static inline bool captured_ = false;
 };
 
 }  // namespace bh

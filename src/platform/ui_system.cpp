@@ -420,6 +420,21 @@ void UiSystem::ForgetPointers() {
     pointers_.clear();
 }
 
+void UiSystem::CancelPointers() {
+    std::map<int, Pointer> cancelled;
+    cancelled.swap(pointers_);  // released before the callbacks, as a lift is
+    for (auto& [id, p] : cancelled) {
+        if (id == 0) Input::SetMouseButton(p.button, false);
+        SceneObject* pressed = p.pressed.get();
+        if (!pressed) continue;
+        PointerEvent e = EventFor(id, p, glm::vec2(0.0f));
+        Deliver(ReceiversOf(pressed), "OnPointerUp", [&](Behaviour* b) { b->OnPointerUp(e); });
+        if (SceneObject* held = p.clickTarget.get())
+            if (Button* b = held->Get<Button>()) FireAll(b->onPointerUp);
+        if (p.dragging) EndDrag(p, e);
+    }
+}
+
 void UiSystem::Reset() {
     screen_ = glm::vec2(1280.0f, 720.0f);
     pointers_.clear();

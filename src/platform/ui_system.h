@@ -86,7 +86,10 @@ class UiSystem {
     void ProcessQueue();     // input step
     void TickScrollViews();  // end of the frame, unscaled time
     void ForgetPointers();   // a new scene: presses on the old one are over
-    void Reset();            // default screen, nothing held or queued (tests)
+    // Ends every press without a click, as a touch the system took away: the receivers hear the
+    // pointer lift (a stick re-centres, a held pedal lets go) and any drag ends.
+    void CancelPointers();
+    void Reset();  // default screen, nothing held or queued (tests)
 
   private:
     UiSystem() = default;

@@ -156,6 +156,7 @@ void Ads_Mediator::RequestBanner() {
         if (self) self->HandleOn_Banner_LeavingApplication();
     };
     bannerView->LoadAd(AdRequest{});
+    offlineRequests_.banner = Offline();
     ReportBannerStatus(false);
 }
 
@@ -198,6 +199,7 @@ void Ads_Mediator::RequestInterstitial() {
         if (self) self->HandleOn_Interstitial_AdLeavingApplication();
     };
     interstitial->LoadAd(AdRequest{});
+    offlineRequests_.interstitial = Offline();
     Is_Interstitial_Avalible = false;
     ReportInterstitialStatus(false);
 }
@@ -239,6 +241,7 @@ void Ads_Mediator::Request_Rewarded_Video() {
         if (self) self->HandleRewardedAdClosed();
     };
     rewardedAd->LoadAd(AdRequest{});
+    offlineRequests_.rewarded = Offline();
     ReportRewardedStatus(false);
     Log::Info("Rewarded_Video Initialized");
 }
@@ -265,7 +268,7 @@ bool Ads_Mediator::Check_Internet() {
         OneTime_Skip = false;
         return true;
     }
-    if (Network::InternetReachability() == Reachability::NotReachable) {
+    if (Offline()) {
         Time::SetScale(0.0f);
         Log::Error("Check internet connection!");
         SetActive(Internet_Connection_Panel, false);
@@ -277,14 +280,35 @@ bool Ads_Mediator::Check_Internet() {
     SetActive(Internet_Connection_Panel, false);
     Is_Internet_Avalible = true;
     Time::SetScale(1.0f);
-    if (!HouseAdLink::Instance() || HouseAdLink::IsLoaded() || OnceOnly) return true;
+    if (!HouseAdLink::Instance() || HouseAdLink::IsLoaded() || OnceOnly) {
+        // The bundled catalogue counts as loaded offline, so start-up may not run again: what
+        // was asked for offline is asked for once more here, or no ad would come back.
+        RequestAgainWhatFailedOffline();
+        return true;
+    }
     OnceOnly = true;
+    offlineRequests_ = OfflineRequests{};  // start-up asks for all of them again
     HouseAdLink::DownloadCatalogue();
     Ads_Startup();
     return true;
 }
 
+bool Ads_Mediator::Offline() {
+    return Network::InternetReachability() == Reachability::NotReachable;
+}
+
+void Ads_Mediator::RequestAgainWhatFailedOffline() {
+    if (!offlineRequests_.Any()) return;
+    const OfflineRequests again = offlineRequests_;
+    offlineRequests_ = OfflineRequests{};
+    Log::Info("Back online: requesting the ads asked for while offline again");
+    if (again.interstitial) RequestInterstitial();
+    if (again.rewarded) Request_Rewarded_Video();
+    if (again.banner) RequestBanner();
+}
+
 void Ads_Mediator::Diaplay_Warning(std::string _Msg) {
+    lastWarning_ = _Msg;
     if (!Warning_text) return;
     Warning_text->Owner()->SetActive(true);
     Warning_text->SetText(_Msg);

@@ -140,6 +140,8 @@ class Ads_Mediator : public Behaviour {
     bool BannerLoaded() const { return Is_Banner_Requested; }
     bool InterstitialLoaded() const { return interstitial && interstitial->IsLoaded(); }
     bool RewardedVideoLoaded() const { return rewardedAd && rewardedAd->IsLoaded(); }
+    // The last warning put up, kept for a warning line that arrives with a later scene.
+    const std::string& LastWarning() const { return lastWarning_; }
 
     // Back to the values of a fresh process (tests that run several games in one process).
     static void RestoreStartValues();
@@ -147,6 +149,16 @@ class Ads_Mediator : public Behaviour {
     static void Bind(ClassBinder<Ads_Mediator>& b);
 
   private:
+    // Ads asked for while the device was offline: their loads cannot fill, so they are asked
+    // for again at the first connectivity check that finds the internet back.
+    struct OfflineRequests {
+        bool banner = false;
+        bool interstitial = false;
+        bool rewarded = false;
+        bool Any() const { return banner || interstitial || rewarded; }
+    };
+    OfflineRequests offlineRequests_;
+    std::string lastWarning_;
     static inline bool instantiated = false;
     static inline bool IsPersistent = true;
 
@@ -158,6 +170,8 @@ class Ads_Mediator : public Behaviour {
     void RequestInterstitial();
     void Show_Interstitial();
 
+    void RequestAgainWhatFailedOffline();
+    static bool Offline();
     void ReportBannerStatus(bool state);
     void ReportInterstitialStatus(bool state);
     void ReportRewardedStatus(bool state);

@@ -7,12 +7,17 @@ namespace bh {
 
 void Ads_Testing_Module::OnFirstFrame() {
     Ads_Mediator* mediator = Ads_Mediator::Ads_Mediator_instance.get();
-    if (!mediator || mediator->_Ads_Testing_Module) return;
+    // Another live panel already hears the reports: this one stays out of the way.
+    if (!mediator || (mediator->_Ads_Testing_Module && mediator->_Ads_Testing_Module != this))
+        return;
     mediator->_Ads_Testing_Module = this;
+    if (warningText) mediator->Warning_text = warningText;
     // Ads loaded in an earlier scene were reported to no one: start from what is loaded now.
     Request_Banner_Status(mediator->BannerLoaded());
     Request_Inter_Status(mediator->InterstitialLoaded());
     Request_Rvideo_Status(mediator->RewardedVideoLoaded());
+    if (warningText && !mediator->LastWarning().empty())
+        mediator->Diaplay_Warning(mediator->LastWarning());
 }
 
 void Ads_Testing_Module::Show(const Ref<Toggle>& toggle, bool on) {
@@ -79,6 +84,7 @@ void Ads_Testing_Module::Bind(ClassBinder<Ads_Testing_Module>& b) {
         .Field("Is_Banner_Loaded_Toggle", &Ads_Testing_Module::Is_Banner_Loaded_Toggle)
         .Field("Is_RVideo_Loaded_Toggle", &Ads_Testing_Module::Is_RVideo_Loaded_Toggle)
         .Field("panel", &Ads_Testing_Module::panel)
+        .Field("warningText", &Ads_Testing_Module::warningText)
         .Operation("Request_Banner_Status", &Ads_Testing_Module::Request_Banner_Status)
         .Operation("Request_Inter_Status", &Ads_Testing_Module::Request_Inter_Status)
         .Operation("Request_Rvideo_Status", &Ads_Testing_Module::Request_Rvideo_Status)

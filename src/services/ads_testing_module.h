@@ -5,6 +5,7 @@
 
 #include "platform/behaviour.h"
 #include "platform/registry.h"
+#include "platform/ui_text.h"
 #include "platform/ui_toggle.h"
 
 namespace bh {
@@ -19,9 +20,12 @@ class Ads_Testing_Module : public Behaviour {
     Ref<Toggle> Is_RVideo_Loaded_Toggle;
     // The part of the panel that opens and closes (a hidden test tool, not for players).
     Ref<SceneObject> panel;
+    // The line inside the panel where the mediator's load warnings go: developer words that a
+    // child never meets, since only this panel shows them.
+    Ref<Text> warningText;
 
     // The mediator lives across scenes while this panel belongs to one scene, so the panel
-    // introduces itself to the mediator when it starts.
+    // introduces itself (and its warning line) to the mediator when it starts.
     void OnFirstFrame() override;
 
     // Status reports from the mediator

@@ -39,13 +39,20 @@ void Ads_withDelay::Show_Ad_In_Few_Seconds() {
     Quit_CoRoutine();
     Owner()->SetActive(true);
     ShowInstructionText(false);
+    startedInLoad_ = Engine::Get().LoadCount();
+    counting_ = true;
     Ads_Coroutine_Obj = StartSequence(Ads_CoRoutine());
 }
 
 void Ads_withDelay::Quit_CoRoutine() {
     if (!Ads_Coroutine_Obj) return;
+    counting_ = false;
     StopSequence(*Ads_Coroutine_Obj);
     ShowInstructionText(false);
+}
+
+void Ads_withDelay::OnFrame() {
+    if (counting_ && Engine::Get().LoadCount() != startedInLoad_) Quit_CoRoutine();
 }
 
 TimedSequence Ads_withDelay::Ads_CoRoutine() {

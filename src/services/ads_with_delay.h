@@ -3,6 +3,7 @@
 // an interstitial when one has loaded, and over the last seconds before that a text counts down.
 // The level start starts it and the level's end stops it, both through Instance.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ class Ads_withDelay : public Behaviour {
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Leaving the scene a countdown was started in (home, the menus, a restart) stops it: the
+    // timed interstitial belongs to one level and never fires in a menu.
+    void OnFrame() override;
 
     void Show_Ad_In_Few_Seconds();
     void Quit_CoRoutine();
@@ -37,7 +41,9 @@ class Ads_withDelay : public Behaviour {
     static void Bind(ClassBinder<Ads_withDelay>& b);
 
   private:
-    bool destroying_ = false;  // a copy that arrived with a later scene
+    bool destroying_ = false;          // a copy that arrived with a later scene
+    bool counting_ = false;            // a countdown runs and has not been stopped
+    std::uint64_t startedInLoad_ = 0;  // the scene load the running countdown belongs to
     void SetInstructionText(const std::string& text);
     void ShowInstructionText(bool show);
 };

@@ -1,6 +1,7 @@
 // Checks pixels of a screenshot for the window tests.
 //   png_probe FILE color X Y "#RRGGBB" TOLERANCE   the pixel (origin top left) is that colour
 //   png_probe FILE reddish X Y                      red clearly dominates green and blue
+//   png_probe FILE lit X Y MIN                      some channel reaches MIN: not lost in black
 //   png_probe FILE picture                          more than a handful of colours: a real picture
 #include <stb/stb_image.h>
 
@@ -22,7 +23,9 @@ struct Image {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: png_probe FILE color X Y #RRGGBB TOL | reddish X Y | picture\n");
+    std::fprintf(
+        stderr,
+        "usage: png_probe FILE color X Y #RRGGBB TOL | reddish X Y | lit X Y MIN | picture\n");
     return 2;
 }
 
@@ -64,6 +67,13 @@ int main(int argc, char** argv) {
         bool ok = p[0] > p[1] + 50 && p[0] > p[2] + 50;
         std::printf("pixel %d,%d = %d %d %d: %s\n", x, y, p[0], p[1], p[2],
                     ok ? "reddish" : "not reddish");
+        return ok ? 0 : 1;
+    }
+    if (mode == "lit" && argc == 6) {
+        const int least = std::atoi(argv[5]);
+        const bool ok = p[0] >= least || p[1] >= least || p[2] >= least;
+        std::printf("pixel %d,%d = %d %d %d, wanted a channel of at least %d: %s\n", x, y, p[0],
+                    p[1], p[2], least, ok ? "ok" : "too dark");
         return ok ? 0 : 1;
     }
     if (mode == "color" && argc == 7 && std::strlen(argv[5]) == 7 && argv[5][0] == '#') {

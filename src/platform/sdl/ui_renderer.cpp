@@ -225,7 +225,13 @@ UiFrame UiRenderer::FrameOf(const SceneObject* o) const {
 void UiRenderer::Build() {
     vertices_.clear();
     batches_.clear();
+    // Each fader goes in at its layer: over the canvases of its sorting order and below, under
+    // the ones above (the must-see panels and the full-screen ads).
+    ScreenFader::CollectShown(faders_);
+    std::size_t nextFader = 0;
     for (const Element& e : elements_) {
+        while (nextFader < faders_.size() && !faders_[nextFader]->Covers(e.sorting))
+            EmitFader(*faders_[nextFader++]);
         scissor_ = Scissor(e.clip);
         for (const auto& c : e.object->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
@@ -235,8 +241,8 @@ void UiRenderer::Build() {
                 EmitText(*text, e);
         }
     }
-    scissor_ = glm::ivec4(0, 0, width_, height_);
-    EmitFaders();
+    while (nextFader < faders_.size())
+        EmitFader(*faders_[nextFader++]);
 }
 
 glm::vec2 UiRenderer::ToPixels(const UiFrame& frame, glm::vec2 p) const {
@@ -349,30 +355,22 @@ void UiRenderer::EmitText(const Text& text, const Element& e) {
     }
 }
 
-void UiRenderer::EmitFaders() {
-    faders_.clear();
-    for (ScreenFader* f : Engine::Get().AllOf<ScreenFader>())
-        if (f->IsActiveAndEnabled() && f->alpha > 0.0f) faders_.push_back(f);
-    // The lowest drawDepth lies on top; a small list, sorted in place without a buffer.
-    for (std::size_t i = 1; i < faders_.size(); ++i)
-        for (std::size_t j = i; j > 0 && faders_[j - 1]->drawDepth < faders_[j]->drawDepth; --j)
-            std::swap(faders_[j - 1], faders_[j]);
+void UiRenderer::EmitFader(const ScreenFader& f) {
+    scissor_ = glm::ivec4(0, 0, width_, height_);
     const float w = float(width_), h = float(height_);
     const Corners at{{{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}}};
     const glm::vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     const glm::vec2 none[4] = {};
-    for (const ScreenFader* f : faders_) {
-        const float alpha = std::min(f->alpha, 1.0f);
-        glm::vec4 color(0.0f, 0.0f, 0.0f, alpha);
-        unsigned texture = textures_->White();
-        if (const Sprite* s = f->fadeTexture.get()) {
-            unsigned picture = textures_->PictureOf(f->fadeTexture);
-            color = picture ? glm::vec4(1.0f, 1.0f, 1.0f, alpha)
-                            : glm::vec4(glm::vec3(s->color), s->color.a * alpha);
-            if (picture) texture = picture;
-        }
-        Quad(texture, at, uv, color, none, glm::vec4(float(kPicture), 0.0f, 0.0f, 0.0f));
+    const float alpha = std::min(f.alpha, 1.0f);
+    glm::vec4 color(0.0f, 0.0f, 0.0f, alpha);
+    unsigned texture = textures_->White();
+    if (const Sprite* s = f.fadeTexture.get()) {
+        unsigned picture = textures_->PictureOf(f.fadeTexture);
+        color = picture ? glm::vec4(1.0f, 1.0f, 1.0f, alpha)
+                        : glm::vec4(glm::vec3(s->color), s->color.a * alpha);
+        if (picture) texture = picture;
     }
+    Quad(texture, at, uv, color, none, glm::vec4(float(kPicture), 0.0f, 0.0f, 0.0f));
 }
 
 // ---- GL

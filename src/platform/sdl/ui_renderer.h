@@ -1,8 +1,8 @@
 #pragma once
 // Draws the UI: every shown canvas, lowest sortingOrder first and scene order among equals
-// (children over their parents, as touches see them), in canvas units mapped onto the target, then
-// the screen faders over everything. All of it goes into one vertex buffer per frame, drawn in as
-// few calls as the textures and clip rects allow.
+// (children over their parents, as touches see them), in canvas units mapped onto the target, with
+// each screen fader at its layer among them (see ScreenFader). All of it goes into one vertex
+// buffer per frame, drawn in as few calls as the textures and clip rects allow.
 //
 // Images: colour x sprite (pictures as textures; generated rect, round and circle sprites drawn
 // with smooth edges by a distance-field shader), preserveAspect, horizontal fill from the left,
@@ -86,7 +86,7 @@ class UiRenderer {
     void Build();
     void EmitImage(const Image& image, const Element& e);
     void EmitText(const Text& text, const Element& e);
-    void EmitFaders();
+    void EmitFader(const ScreenFader& fader);
     const TextEntry& LayoutOf(const Text& text, int pixelSize, glm::vec2 box);
     glm::vec2 ToPixels(const UiFrame& frame, glm::vec2 p) const;
     void Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4], glm::vec4 color,
