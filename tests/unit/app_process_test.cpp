@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -67,8 +68,14 @@ class Game {
             argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
+        // The extra settings replace the inherited ones of the same name.
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            std::string name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(),
+                                        [&](const auto& x) { return x.rfind(name, 0) == 0; });
+            if (!replaced) env.push_back(entry);
+        }
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (auto& e : env)
@@ -92,6 +99,7 @@ class Game {
     }
     bool Started() const { return pid_ > 0; }
     void Signal(int signal) const { kill(pid_, signal); }
+    pid_t Pid() const { return pid_; }
 
     // The exit status (128 + n for a death by signal n), or kRunning past the time-out.
     int Wait(double seconds) {
@@ -305,6 +313,59 @@ TEST(AppProcess, StopSignalsEndEveryModePromptlyWithTheStoreClosed) {
             EXPECT_FALSE(fs::exists(data + "/babyhouse.db-wal")) << c.mode;
         }
     }
+}
+
+// The number of ended, unreaped children of `parent`.
+int ZombieChildren(pid_t parent) {
+    int zombies = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = ReadAll((entry.path() / "stat").string());
+        std::size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(stat.substr(close + 1));
+        char state = 0;
+        long ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent && state == 'Z') ++zombies;
+    }
+    return zombies;
+}
+
+// The main menu's "more apps" link clicked a hundred times in the window: every handler the game
+// started is gone once it ended, while the game plays on.
+TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
+    TempDir tmp;
+    VirtualDisplay display;
+    ASSERT_FALSE(display.Display().empty()) << "Xvfb is needed for the window run";
+    fs::create_directories(tmp / "bin");
+    WriteFile(tmp / "bin/xdg-open", "#!/bin/sh\necho \"$1\" >> " + (tmp / "opened.txt") + "\n");
+    fs::permissions(tmp / "bin/xdg-open", fs::perms::owner_all);
+    std::string script = "load MainMenu\nwait 0.5\n";
+    for (int i = 0; i < 100; ++i)
+        script += "press MainMenuUIControl.MoreAppsButton\nframes 1\n";
+    script += "wait 60\n";
+    WriteFile(tmp / "clicks.drive", script);
+    const char* path = std::getenv("PATH");
+    Game game({"--data-dir", tmp / "data", "--script", tmp / "clicks.drive", "--no-vsync"},
+              tmp / "err.txt",
+              {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+               "PATH=" + (tmp / "bin") + ":" + (path ? path : "")});
+    ASSERT_TRUE(game.Started());
+    auto until = Clock::now() + std::chrono::seconds(40);
+    auto lines = [&] {
+        std::string opened = ReadAll(tmp / "opened.txt");
+        return std::count(opened.begin(), opened.end(), '\n');
+    };
+    while (lines() < 100 && Clock::now() < until && game.Wait(0) == Game::kRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(lines(), 100) << ReadAll(tmp / "err.txt");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(game.Wait(0), Game::kRunning);
+    EXPECT_EQ(ZombieChildren(game.Pid()), 0);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(10), 128 + SIGTERM);
 }
 
 }  // namespace
