@@ -150,8 +150,15 @@ int RunApp(int argc, char** argv) {
 
     // Before anything reads or writes the data directory: a second game on it is refused.
     DataDirLock lock;
-    if (lock.Acquire(options.dataDir, &error) != DataDirLock::Result::Acquired)
-        return FailShown(options, Driver::kGameFailed, error);
+    switch (lock.Acquire(options.dataDir, &error)) {
+        case DataDirLock::Result::Acquired:
+            break;
+        case DataDirLock::Result::Busy:
+            return FailShown(options, Driver::kGameFailed, error);
+        case DataDirLock::Result::Failed:
+            return FailShown(options, Driver::kGameFailed,
+                             "cannot use the data directory " + options.dataDir + ": " + error);
+    }
 
     Assets::SetDir(FindAssetDir(options));
     if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);

@@ -27,7 +27,7 @@ DataDirLock::Result DataDirLock::Acquire(const std::string& dir, std::string* er
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        *error = "cannot create the data directory " + dir + ": " + ec.message();
+        *error = "cannot create it: " + ec.message();
         return Result::Failed;
     }
     std::string path = (std::filesystem::path(dir) / kLockName).string();

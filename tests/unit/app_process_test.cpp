@@ -234,6 +234,41 @@ TEST(AppProcess, ASecondGameOnOneDataDirectoryIsRefusedAndTouchesNothing) {
     EXPECT_EQ(fourth.Wait(60), 0) << ReadAll(tmp / "fourth.txt");
 }
 
+// Tens of thousands of nested brackets in a script value or in scene data: refused with the
+// script's line (status 2) or the file's name (status 3), never a crash.
+TEST(AppProcess, DeeplyNestedJsonIsRefusedWithWhereItWas) {
+    TempDir tmp;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    WriteFile(tmp / "deep_value.drive", "load MainMenu\nframes 1\nstore set cash " + deep + "\n");
+    WriteFile(
+        tmp / "deep_expect.drive",
+        "load MainMenu\nexpect field $HouseAdServerData HouseAdServerData.adData " + deep + "\n");
+    fs::create_directories(tmp / "scenes");
+    WriteFile(tmp / "scenes/Deep.json", "{\"objects\": " + deep + "}");
+    WriteFile(tmp / "frames.drive", "frames 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{"--script", tmp / "deep_value.drive"},
+         2,
+         "deep_value.drive:3: script error: the value nests arrays and objects deeper than 64"},
+        {{"--script", tmp / "deep_expect.drive"}, 2, "deep_expect.drive:2: script error"},
+        {{"--script", tmp / "frames.drive", "--scene-dir", tmp / "scenes", "--scene", "Deep"},
+         3,
+         "Deep.json: not valid JSON: arrays and objects nest deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--data-dir", tmp / "data"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Game game(args, tmp / "err.txt");
+        EXPECT_EQ(game.Wait(60), c.status) << c.says;
+        std::string err = ReadAll(tmp / "err.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err.substr(0, 2000);
+    }
+}
+
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:

@@ -107,6 +107,8 @@ std::map<std::string, std::string> Documents() {
         // Terminal commands (clear the screen, set the window title) and a long tail, not JSON.
         {"/catalogues/raw_escapes.json",
          "\x1b[2J\x1b]0;owned\x07\r\x9b" + std::string(100000, 'A') + "\xc2\x9b"},
+        // Nested far deeper than any catalogue.
+        {"/catalogues/deep.json", std::string(100000, '[') + std::string(100000, ']')},
         // Valid JSON whose id and picture address hold terminal commands.
         {"/catalogues/escaped_ids.json",
          Json{Entry("com.cradlewick.\x1b[31mred", "\x1b[2J.png")}.dump()},
