@@ -83,10 +83,10 @@ TimedSequence HouseAdData::DownloadAdList() {
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!request->Succeeded()) {
-        Log::Info("ERROR: " + PictureDownload::FailureText(*request));
+        Log::Info("ERROR: " + Log::Remote(PictureDownload::FailureText(*request)));
         co_return;
     }
-    Log::Info(request->Text());
+    Log::Info(Log::Remote(request->Text()));
     Processjson(request->Text());
 }
 
@@ -94,7 +94,7 @@ void HouseAdData::Processjson(std::string data) {
     std::string error;
     JsonReader list = JsonReader::Parse(data, &error);
     if (!list.Exists()) {
-        Log::Info("The house-ad list is not JSON: " + error);
+        Log::Info("The house-ad list is not JSON: " + Log::Remote(error));
         return;
     }
     if (!list.IsArray()) Log::Info("The house-ad list is not a JSON array: no entries");
@@ -134,7 +134,7 @@ void HouseAdData::DownloadImages(int countId) {
 TimedSequence HouseAdData::Start_Downloading(AdData obj) {
     // The list always comes over the network, so only web pictures are fetched.
     if (!HouseAdAddresses::PictureAllowed(obj.image_url, false)) {
-        Log::Info("refused: the house-ad picture \"" + obj.image_url +
+        Log::Info("refused: the house-ad picture \"" + Log::Remote(obj.image_url) +
                   "\" is not an http or https address");
         co_return;
     }
@@ -147,7 +147,7 @@ TimedSequence HouseAdData::Start_Downloading(AdData obj) {
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!picture->Succeeded()) {
-        Log::Info(picture->Error());
+        Log::Info(Log::Remote(picture->Error()));
         co_return;
     }
     ad = MyAd{obj.id_android, obj.id_ios,
@@ -184,7 +184,7 @@ void HouseAdData::ClickADBtn() {
     if (std::optional<std::string> page = HouseAdAddresses::StorePage(id))
         Device::OpenUrl(*page);
     else
-        Log::Warning("The house-ad list's first id \"" + id +
+        Log::Warning("The house-ad list's first id \"" + Log::Remote(id) +
                      "\" is not a package name; no store page was opened");
 }
 

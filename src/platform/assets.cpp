@@ -3,12 +3,16 @@
 #include <stb/stb_image.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/field_codec.h"
+#include "platform/json_text.h"
 
 namespace bh {
 namespace {
+
+constexpr int kMaxLibraryDepth = 64;  // entries of a few levels each
 
 struct AssetState {
     std::map<std::string, std::shared_ptr<Material>> materials;
@@ -33,9 +37,14 @@ std::shared_ptr<typename M::mapped_type::element_type> FindIn(const M& map,
 bool ReadLibraryFile(const std::string& path, nlohmann::json* out, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path);
-    *out = nlohmann::json::parse(in, nullptr, false);
-    if (out->is_discarded() || !out->is_object()) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string reason;
+    if (!JsonText::Parse(text, kMaxLibraryDepth, out, &reason)) {
+        *error = path + ": not valid JSON: " + reason;
+        return false;
+    }
+    if (!out->is_object()) {
         *error = path + ": not a JSON object of named entries";
         return false;
     }
