@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Window-mode tests on a virtual display (Xvfb) with Mesa's software renderer: screenshots of a
-# test scene checked region by region, a real mouse click through the X server, and a picture of
-# every scene of the build list.
+# test scene checked region by region, a real mouse click through the X server, a picture of
+# every scene of the build list, and the real mouse wheel on the level pager.
 set -u
 exe=$1
 probe=$2
@@ -59,6 +59,7 @@ if [ -e shot.png ]; then
   check shot.png picture
   check shot.png color 100 100 "#1E5BFF" 12      # the image, top left
   check shot.png reddish 640 430                  # the lit red box in the middle
+  check shot.png color 584 306 "#F1CA3F" 30      # drawn on top: the marker behind the box
   check shot.png color 1200 60 "#8FD3F5" 40       # the sky behind, top right
   check shot.png color 1070 600 "#FFC83D" 40      # the button, off its label
   check shot2x.png color 200 200 "#1E5BFF" 12     # twice the size, same layout
@@ -75,13 +76,31 @@ fi
 for i in 0 1 2 3 4; do
   if [ -e "scene$i.png" ]; then check "scene$i.png" picture; else echo "no picture of scene $i"; fail=1; fi
 done
-# 3. Layers on the shipped scenes: the banner and the ad test panel over the menu, the pause panel
+# 3. The real mouse wheel on the level pager: two notches toward the player over the card.
+(
+  for _ in $(seq 1 150); do
+    sleep 0.2
+    if [ -e "$work/wheel_before.png" ]; then
+      # The pager's centre: canvas (640, 372), 348 pixels from the top of the window.
+      xdotool mousemove 640 348 click 5 click 5 >/dev/null 2>&1 && break
+    fi
+  done
+) &
+wheeler=$!
+"$exe" --data-dir "$work/data3" --seed 1 --script "$here/render/pager_wheel.drive" >"$work/out3.txt" 2>"$work/err3.txt"
+status=$?
+kill "$wheeler" 2>/dev/null
+if [ "$status" -ne 0 ]; then
+  echo "render test: the wheel on the level pager: exit $status"; tail -n 20 "$work/err3.txt"; fail=1
+fi
+if [ -e wheel_after.png ]; then check wheel_after.png picture; else echo "no picture after the wheel"; fail=1; fi
+# 4. Layers on the shipped scenes: the banner and the ad test panel over the menu, the pause panel
 #    and a full-screen ad over a dark fade (both would be black under the fader).
-"$exe" --data-dir "$work/data3" --seed 1 --inline-downloads --script "$here/render/layers_check.drive" \
-  >"$work/out3.txt" 2>"$work/err3.txt"
+"$exe" --data-dir "$work/data4" --seed 1 --inline-downloads --script "$here/render/layers_check.drive" \
+  >"$work/out4.txt" 2>"$work/err4.txt"
 status=$?
 if [ "$status" -ne 0 ]; then
-  echo "render test: the layers run exited with $status"; tail -n 20 "$work/err3.txt"; fail=1
+  echo "render test: the layers run exited with $status"; tail -n 20 "$work/err4.txt"; fail=1
 fi
 if [ -e interstitial_over_fade.png ]; then
   check menu_banner.png color 310 46 "#40A6F2" 16              # the banner strip, top left

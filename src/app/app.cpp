@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
+#include "platform/data_dir_lock.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -24,6 +26,7 @@
 #include "platform/persistent_store.h"
 #include "platform/random.h"
 #include "platform/sdl/window_backend.h"
+#include "platform/stop_signal.h"
 #include "platform/ui_system.h"
 #include "platform/web_request.h"
 
@@ -53,14 +56,14 @@ bool ReadScript(const std::string& name, std::string* text) {
         std::stringstream all;
         all << std::cin.rdbuf();
         *text = all.str();
-        return true;
+        return !std::cin.bad();
     }
     std::ifstream in(name, std::ios::binary);
     if (!in) return false;
     std::stringstream all;
     all << in.rdbuf();
     *text = all.str();
-    return true;
+    return !in.bad();
 }
 
 int Fail(int status, const std::string& message) {
@@ -68,9 +71,70 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// Every frame a script or the monkey asks for first looks for a stop request.
+std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
+    return [frame = std::move(frame)](double dt) {
+        StopSignal::ThrowIfPending();
+        frame(dt);
+    };
+}
+
+// The run itself, once everything is open; StopRequested leaves it between two frames.
+int Play(const Options& options, const std::string& script, std::uint64_t seed) {
+    std::string error;
+    std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
+    auto headlessFrame = [](double dt) { Engine::Get().RunFrame(dt); };
+    int status = 0;
+    if (options.monkey) {
+        Monkey monkey(MonkeySettings{*options.monkey, seed, options.dataDir, options.scene,
+                                     options.monkeyLog});
+        if (options.headless) {
+            monkey.SetFrameRunner(StoppableFrames(headlessFrame));
+            status = monkey.Run();
+        } else {
+            WindowBackend window;
+            WindowOptions windowOptions;
+            windowOptions.vsync = options.vsync;
+            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+            monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+            status = monkey.Run();
+            Engine::Get().Reset();
+            window.Close();
+        }
+    } else if (options.headless) {
+        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
+        driver.SetFrameRunner(StoppableFrames(headlessFrame));
+        status = driver.Run(script);
+    } else {
+        WindowBackend window;
+        WindowOptions windowOptions;
+        windowOptions.vsync = options.vsync;
+        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+        if (!options.script.empty()) {
+            Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
+            driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+            status = driver.Run(script);
+        } else {
+            status = window.Run();
+        }
+        Engine::Get().Reset();
+        window.Close();
+    }
+    return status;
+}
+
+// A player who started the game from a desktop sees no terminal: in window mode the reason the
+// game cannot start is also shown in a message box.
+int FailShown(const Options& options, int status, const std::string& message) {
+    Fail(status, message);
+    if (!options.headless) WindowBackend::ShowError("Baby House", message);
+    return status;
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+    StopSignal::Install();
     Options options;
     std::string error;
     if (!options.Parse(argc, argv, &error)) {
@@ -83,6 +147,18 @@ int RunApp(int argc, char** argv) {
     }
     if (options.headless && options.script.empty() && !options.monkey)
         return Fail(Driver::kScriptError, "--headless needs --script FILE (or -) or --monkey N");
+
+    // Before anything reads or writes the data directory: a second game on it is refused.
+    DataDirLock lock;
+    switch (lock.Acquire(options.dataDir, &error)) {
+        case DataDirLock::Result::Acquired:
+            break;
+        case DataDirLock::Result::Busy:
+            return FailShown(options, Driver::kGameFailed, error);
+        case DataDirLock::Result::Failed:
+            return FailShown(options, Driver::kGameFailed,
+                             "cannot use the data directory " + options.dataDir + ": " + error);
+    }
 
     Assets::SetDir(FindAssetDir(options));
     if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
@@ -103,20 +179,20 @@ int RunApp(int argc, char** argv) {
     for (const auto& dir : options.sceneDirs)
         Engine::Get().AddSceneDir(dir);
 
-    if (!PersistentStore::Main().Open(options.dataDir, &error))
-        return Fail(Driver::kGameFailed,
-                    "cannot use the data directory " + options.dataDir + ": " + error);
-    // Analytics are welcome but never required: without the queue the game runs on (it logs why).
-    if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
-    AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
-
     std::string first = options.scene.empty() ? Engine::BuildList()[0] : options.scene;
     if (Engine::Get().FindScenePath(first).empty())
         return Fail(Driver::kScriptError, "no scene named \"" + first + "\"");
 
     std::string script;
-    if (!options.script.empty() && !ReadScript(options.script, &script))
+    if (!options.script.empty() && !ReadScript(options.script, &script) && !StopSignal::Pending())
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
+
+    if (!PersistentStore::Main().Open(options.dataDir, &error))
+        return FailShown(options, Driver::kGameFailed,
+                         "cannot use the data directory " + options.dataDir + ": " + error);
+    // Analytics are welcome but never required: without the queue the game runs on (it logs why).
+    if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
+    AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
 
     // The monkey's runs repeat exactly only with every download done the moment it starts; the
     // replays of its logs ask for the same.
@@ -127,39 +203,12 @@ int RunApp(int argc, char** argv) {
     if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
 
     int status = 0;
-    std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    if (options.monkey) {
-        Monkey monkey(MonkeySettings{*options.monkey, seed, options.dataDir, options.scene,
-                                     options.monkeyLog});
-        if (options.headless) {
-            status = monkey.Run();
-        } else {
-            WindowBackend window;
-            WindowOptions windowOptions;
-            windowOptions.vsync = options.vsync;
-            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
-            monkey.SetFrameRunner([&window](double dt) { window.Frame(dt); });
-            status = monkey.Run();
-            Engine::Get().Reset();
-            window.Close();
-        }
-    } else if (options.headless) {
-        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-        status = driver.Run(script);
-    } else {
-        WindowBackend window;
-        WindowOptions windowOptions;
-        windowOptions.vsync = options.vsync;
-        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
-        if (!options.script.empty()) {
-            Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-            driver.SetFrameRunner([&window](double dt) { window.Frame(dt); });
-            status = driver.Run(script);
-        } else {
-            status = window.Run();
-        }
-        Engine::Get().Reset();
-        window.Close();
+    try {
+        StopSignal::ThrowIfPending();
+        status = Play(options, script, seed);
+    } catch (const StopRequested& stop) {
+        std::cerr << "babyhouse: stopped by signal " << stop.signal << "\n";
+        status = StopSignal::ExitStatus(stop.signal);
     }
     Engine::Get().Reset();
     AnalyticsQueue::Get().Close();

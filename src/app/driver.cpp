@@ -12,6 +12,7 @@
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/installed_apps.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/persistent_store.h"
@@ -22,6 +23,16 @@ namespace bh {
 namespace {
 
 using nlohmann::json;
+
+// Values in a script are small: a colour, a list of names, an entry of a few members.
+constexpr int kMaxValueDepth = 64;
+
+// A word nested beyond any value a script needs is a mistake in the script, not a bare word.
+void RefuseDeepValue(const ScriptWord& w) {
+    if (JsonText::NestsDeeper(w.text, kMaxValueDepth))
+        throw ScriptError("the value nests arrays and objects deeper than " +
+                          std::to_string(kMaxValueDepth) + " levels");
+}
 
 std::string Quote(const std::string& s) {
     return json(s).dump();
@@ -83,12 +94,14 @@ void Driver::Need(const Words& w, std::size_t min, std::size_t max, const char* 
 
 json Driver::Value(const ScriptWord& w) {
     if (w.quoted) return w.text;
+    RefuseDeepValue(w);
     json v = json::parse(w.text, nullptr, false);
     if (v.is_discarded()) return w.text;  // a bare word: an enumeration value's name
     return v;
 }
 
 double Driver::Number(const ScriptWord& w) {
+    if (!w.quoted) RefuseDeepValue(w);
     json v = json::parse(w.text, nullptr, false);
     if (w.quoted || v.is_discarded() || !v.is_number())
         throw ScriptError("expected a number, found " + Quote(w.text));

@@ -5,6 +5,7 @@
 
 #include "core/cash_display.h"
 #include "core/game_controller.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "menus/price_change.h"
 #include "platform/engine.h"
@@ -46,8 +47,8 @@ bool InGamePlay() {
 }
 
 std::string Amount(const CashChange& c) {
-    return std::to_string(c.after - c.before) + " (" + std::to_string(c.before) + " to " +
-           std::to_string(c.after) + ")";
+    return std::to_string(static_cast<long long>(c.after) - c.before) + " (" +
+           std::to_string(c.before) + " to " + std::to_string(c.after) + ")";
 }
 
 std::string CheckAward(const CashChange& c, int awardsBefore) {
@@ -59,7 +60,7 @@ std::string CheckAward(const CashChange& c, int awardsBefore) {
     if (!controller || entry < 0 || entry >= int(controller->LevelAwardCash.size()))
         return "a level award with no award entry for level " + std::to_string(SV::levelId);
     const int award = controller->LevelAwardCash[std::size_t(entry)];
-    if (c.after - c.before != award)
+    if (c.after != SaturatingCount::Add(c.before, award))
         return "level " + std::to_string(SV::levelId) + " paid " + Amount(c) + ", its award is " +
                std::to_string(award);
     return "";
@@ -81,7 +82,7 @@ std::string CheckPurchase(const CashChange& c, bool wasOwned) {
     if (c.before < price)
         return "character " + std::to_string(c.item) + " bought for " + std::to_string(price) +
                " with only " + std::to_string(c.before);
-    if (c.after - c.before != -price)
+    if (static_cast<long long>(c.after) - c.before != -price)
         return "character " + std::to_string(c.item) + " cost " + Amount(c) + ", its price is " +
                std::to_string(price);
     return "";
@@ -147,7 +148,7 @@ std::string MonkeyInvariants::CheckCashWriter(const CashChange& c) {
             return CheckAward(c, awardsThisLevel_);
         case CashReason::PickUp:
             if (!InGamePlay()) return "a pick-up outside GamePlay";
-            if (c.after - c.before != kCashPerPickUp)
+            if (c.after != SaturatingCount::Add(c.before, kCashPerPickUp))
                 return "a pick-up paid " + Amount(c) + " instead of " +
                        std::to_string(kCashPerPickUp);
             return "";
@@ -155,7 +156,7 @@ std::string MonkeyInvariants::CheckCashWriter(const CashChange& c) {
             CountRewards();
             const Ads_Mediator* ads = Ads_Mediator::Ads_Mediator_instance.get();
             if (!ads) return "a reward collected with no ad mediator";
-            if (c.after - c.before != ads->cash_rewardValue)
+            if (c.after != SaturatingCount::Add(c.before, ads->cash_rewardValue))
                 return "a reward paid " + Amount(c) + " instead of " +
                        std::to_string(ads->cash_rewardValue);
             if (rewardsCollected_ >= rewardsEarned_)

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace bh {
 
@@ -30,12 +31,18 @@ static bool ParseWhole(const std::string& text, T* out) {
 bool Options::Parse(int argc, char** argv, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        // A value is the next word; an empty one, or the next option in its place, is a mistake
+        // (an empty --data-dir would quietly mean the player's real one).
         auto value = [&](std::string* out) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) {
                 *error = arg + " needs a value";
                 return false;
             }
             *out = argv[++i];
+            if (out->empty()) {
+                *error = arg + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         std::string v;
@@ -58,6 +65,10 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
             if (!value(&assetDir)) return false;
         } else if (arg == "--analytics-url") {
             if (!value(&analyticsUrl)) return false;
+            if (analyticsUrl.rfind("http://", 0) != 0 && analyticsUrl.rfind("https://", 0) != 0) {
+                *error = "--analytics-url needs an http or https address, got " + analyticsUrl;
+                return false;
+            }
         } else if (arg == "--seed") {
             std::uint64_t n = 0;
             if (!value(&v)) return false;
@@ -91,7 +102,46 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
         *error = "--monkey-log needs --monkey N";
         return false;
     }
+    if (!CheckPaths(error)) return false;
     if (dataDir.empty()) dataDir = DefaultDataDir();
+    return true;
+}
+
+// Folders and files named on the command line must be what they claim before anything runs: a
+// folder given as the script would otherwise run nothing and report success.
+bool Options::CheckPaths(std::string* error) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!script.empty() && script != "-") {
+        if (fs::is_directory(script, ec)) {
+            *error = "--script " + script + " is a folder, not a script file";
+            return false;
+        }
+        if (!fs::exists(script, ec)) {
+            *error = "--script " + script + " does not exist";
+            return false;
+        }
+    }
+    for (const std::string* dir : {&assetDir, &dataDir}) {
+        if (!dir->empty() && fs::exists(*dir, ec) && !fs::is_directory(*dir, ec)) {
+            *error = (dir == &assetDir ? "--assets " : "--data-dir ") + *dir + " is not a folder";
+            return false;
+        }
+    }
+    if (!assetDir.empty() && !fs::is_directory(assetDir, ec)) {
+        *error = "--assets " + assetDir + " does not exist";
+        return false;
+    }
+    for (const std::string& dir : sceneDirs) {
+        if (!fs::is_directory(dir, ec)) {
+            *error = "--scene-dir " + dir + " is not a folder";
+            return false;
+        }
+    }
+    if (!monkeyLog.empty() && fs::is_directory(monkeyLog, ec)) {
+        *error = "--monkey-log " + monkeyLog + " is a folder, not a file";
+        return false;
+    }
     return true;
 }
 

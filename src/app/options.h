@@ -27,6 +27,9 @@ struct Options {
     bool Parse(int argc, char** argv, std::string* error);
     static const char* Usage();
     static std::string DefaultDataDir();
+
+  private:
+    bool CheckPaths(std::string* error) const;
 };
 
 }  // namespace bh

@@ -3,6 +3,7 @@
 #include "core/static_variables.h"
 #include "platform/audio_source.h"
 #include "platform/log.h"
+#include "platform/player_movement.h"
 
 namespace bh {
 
@@ -14,7 +15,14 @@ void CharachterWalkingSoundControl::OnFirstFrame() {
 }
 
 void CharachterWalkingSoundControl::OnFrame() {
-    SetMute(!StaticVariables::walking);
+    SetMute(!StaticVariables::walking && !WalkingByKeys());
+}
+
+bool CharachterWalkingSoundControl::WalkingByKeys() const {
+    for (const SceneObject* o = Owner(); o; o = o->Parent())
+        if (const PlayerMovement* movement = o->Get<PlayerMovement>())
+            return movement->IsActiveAndEnabled() && movement->WalkingByKeys();
+    return false;
 }
 
 // Looked up each time: the source may be added or removed while the game runs.

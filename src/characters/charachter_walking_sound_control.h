@@ -1,6 +1,8 @@
 #pragma once
-// The player's footsteps: the audio source on the object sounds only while the on-screen
-// movement stick is held (StaticVariables::walking), and is silent from the first frame on.
+// The player's footsteps: the audio source on the object sounds only while the player walks the
+// character, with the on-screen movement stick held (StaticVariables::walking) or with the walk
+// keys, and is silent from the first frame on. The keys are those of the PlayerMovement on the
+// object or above it.
 
 #include "platform/behaviour.h"
 
@@ -14,6 +16,7 @@ class CharachterWalkingSoundControl : public Behaviour {
     void OnFrame() override;
 
   private:
+    bool WalkingByKeys() const;
     void SetMute(bool mute);
 };
 

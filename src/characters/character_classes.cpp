@@ -1,6 +1,7 @@
 #include "characters/character_classes.h"
 
 #include "characters/joystick.h"
+#include "characters/occlusion_fader.h"
 #include "characters/smooth_follow.h"
 #include "characters/tap_target.h"
 #include "characters/trigger_events.h"
@@ -23,6 +24,7 @@ void RegisterCharacterClasses() {
                        {"OnlyVertical", int(Joystick::AxisOption::OnlyVertical)}});
     Registry::Register<Joystick>("Joystick");
     Registry::Register<SmoothFollow>("SmoothFollow");
+    Registry::Register<OcclusionFader>("OcclusionFader");
     Registry::Register<TapTarget>("TapTarget");
     Registry::Register<TriggerEvents>("TriggerEvents");
     UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });

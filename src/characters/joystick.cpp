@@ -10,17 +10,24 @@
 namespace bh {
 namespace {
 
-// An axis the stick has removed stays removed: writing to it does not bring it back.
+// An axis the stick has removed stays removed while it is off: writing does not bring it back.
 void Write(const std::string& axis, float value) {
     if (Input::HasAxis(axis)) Input::SetAxis(axis, value);
 }
 
 }  // namespace
 
+// The axes are created once; a stick whose object was switched off and on again registers the
+// same axes again, so that it drives the character as before.
 void Joystick::OnEnable() {
-    if (isalreadycreated) return;
-    isalreadycreated = true;
-    CreateVirtualAxes();
+    if (!isalreadycreated) {
+        isalreadycreated = true;
+        CreateVirtualAxes();
+    } else if (axesRemoved_) {
+        if (m_UseX) Input::RegisterAxis(m_HorizontalVirtualAxis);
+        if (m_UseY) Input::RegisterAxis(m_VerticalVirtualAxis);
+    }
+    axesRemoved_ = false;
 }
 
 void Joystick::CreateVirtualAxes() {
@@ -70,6 +77,7 @@ void Joystick::OnDisable() {
     }
     if (m_UseX) Input::UnregisterAxis(m_HorizontalVirtualAxis);
     if (m_UseY) Input::UnregisterAxis(m_VerticalVirtualAxis);
+    axesRemoved_ = true;
 }
 
 // A range of 0 or less has no rim to measure against: the axes read 0, and a warning says so.

@@ -43,6 +43,7 @@ class Joystick : public Behaviour {
     bool m_UseY = false;
     std::string m_HorizontalVirtualAxis;  // the registered axis's name, empty for none
     std::string m_VerticalVirtualAxis;
+    bool axesRemoved_ = false;  // switched off since the axes were last registered
     bool warnedRange_ = false;
 };
 

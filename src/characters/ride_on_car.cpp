@@ -65,8 +65,9 @@ SceneObject* RideOnCar::Baby() const {
     return game && game->Baby ? game->Baby.get() : nullptr;
 }
 
-// The level controller switches the walking controls on only while the level runs: no panel,
-// cut-scene or outcome is showing. A pause in the car is not one of those.
+// The level controller switches the walking controls on, in its frame tick, only while the level
+// runs: no panel, cut-scene or outcome is showing. A pause in the car is not one of those. The car
+// switches them off again late in the frame, after asking.
 bool RideOnCar::LevelRunning() const {
     GameController* game = GameController::Instance();
     return game && game->JoyStick && game->JoyStick->Enabled();
@@ -118,6 +119,7 @@ void RideOnCar::GetIn() {
     inCar_ = true;
     SeatBaby();
     ShowFootControls(false);
+    HideWalkingControls();
     Show(getInButton, false);
     if (buttons) Show(buttons->CarControls, true);
     if (followCamera) {
@@ -164,14 +166,23 @@ void RideOnCar::SeatBaby() const {
     rider_->SetRotation(seat->Rotation());
 }
 
-// The level controller brings back its pause button and counters every frame; while driving the
-// car's own pause stands in for the first, and the car's pause screen hides the others.
+// The level controller brings back its pause button, counters and walking controls every frame;
+// while driving the car's own pause stands in for the first, the car's pause screen hides the
+// counters, and the pedals stand in for the stick.
 void RideOnCar::KeepDrivingHud() const {
     ShowFootControls(false);
+    HideWalkingControls();
     if (buttons && IsUp(buttons->PauseScreenInCar)) {
         Show(buttons->Timer, false);
         Show(buttons->CashDisplay, false);
     }
+}
+
+// The stick and the jump button go the way the level controller switches them off, through their
+// images: the stick's object stays up, so its axes stay registered for the walk after the ride.
+// The level loop switches them on again once the baby is out and the level runs.
+void RideOnCar::HideWalkingControls() const {
+    if (GameController* game = GameController::Instance()) game->WalkingControlsOFF();
 }
 
 void RideOnCar::SpinWheels(bool on) const {

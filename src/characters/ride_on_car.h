@@ -56,6 +56,7 @@ class RideOnCar : public Behaviour {
     void ReleaseInputs() const;
     void SwitchBabyWalking(bool on) const;
     void ShowFootControls(bool on) const;
+    void HideWalkingControls() const;
     glm::vec3 ExitSpot() const;
     bool FreeFloorAt(const glm::vec3& spot) const;
 

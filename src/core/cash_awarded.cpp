@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_controller.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "platform/log.h"
 #include "platform/ui_text.h"
@@ -23,7 +24,7 @@ void CashAwarded::OnFirstFrame() {
 // Per frame, not per second: an odd award overshoots by one for a frame, then settles.
 void CashAwarded::OnFrame() {
     if (CurrentValue < TargetValue)
-        CurrentValue = CurrentValue + 2;
+        CurrentValue = SaturatingCount::Add(CurrentValue, 2);
     else
         CurrentValue = TargetValue;
     if (CashAward) CashAward->SetText(std::to_string(CurrentValue));

@@ -5,6 +5,7 @@
 #include "core/cash_display.h"
 #include "core/clock_timer.h"
 #include "core/game_controller.h"
+#include "core/objective_picture.h"
 #include "core/player_prf.h"
 #include "core/static_variables.h"
 #include "platform/registry.h"
@@ -22,6 +23,7 @@ void RegisterCoreClasses() {
     Registry::Register<CashDisplay>("CashDisplay");
     Registry::Register<CashAwarded>("CashAwarded");
     Registry::Register<ClockTimer>("ClockTimer");
+    Registry::Register<ObjectivePicture>("ObjectivePicture");
 }
 
 }  // namespace bh

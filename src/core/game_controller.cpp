@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/cash_ledger.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "platform/audio_listener.h"
 #include "platform/audio_source.h"
@@ -263,9 +264,11 @@ std::string GameController::ToDualDigit(int value) {
 }
 
 std::string GameController::ToHourseMinutesSeconds(float seconds) {
-    // Beyond the range of int the display has no meaning; keep the conversion defined.
+    // The level's time goes on falling for a moment after it has run out; the clock stops at
+    // 00:00 instead of showing negative digits. Beyond the range of int the display has no
+    // meaning; keep the conversion defined.
     constexpr float kLimit = 2.0e9f;
-    const float s = std::isnan(seconds) ? 0.0f : std::clamp(seconds, -kLimit, kLimit);
+    const float s = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLimit);
     const int minutes = int(std::trunc(s)) / 60;
     const int rest = int(std::trunc(std::fmod(s, 60.0f)));
     return ToDualDigit(minutes) + ":" + ToDualDigit(rest);
@@ -370,7 +373,7 @@ void GameController::PostCollectionMessages() {
 }
 
 void GameController::PostCollectionMessage(const std::string& text) {
-    SV::ParkingCounter = SV::ParkingCounter + 1;
+    SV::ParkingCounter = SaturatingCount::Add(SV::ParkingCounter, 1);
     Write(ObjectiveText, text);
     Show(ObjectivePanel, true);
     SV::onetime = true;
@@ -380,8 +383,10 @@ void GameController::SetViewDistance() const {
     Camera* camera = MainCamera ? MainCamera->Get<Camera>() : nullptr;
     const bool cutScene = IsUp(ToiletAnimation) || IsUp(HandWashAnimation) ||
                           IsUp(ClothWashAnimation) || IsUp(BathAnimation);
+    // The letterbox bars belong to the cut-scene: they go with it, also when a panel follows
+    // at once and keeps the level halted.
+    Show(CutSceneBorder, cutScene);
     if (cutScene) {
-        Show(CutSceneBorder, true);
         if (camera) camera->farClip = kFarClipCutScene;
         return;
     }
@@ -446,7 +451,7 @@ bool GameController::CashAwardWrite(std::vector<std::pair<std::string, int>>* wr
         return false;
     }
     *before = PersistentStore::Main().GetInt(SV::Cash);
-    writes->emplace_back(SV::Cash, *before + *award);
+    writes->emplace_back(SV::Cash, SaturatingCount::Add(*before, *award));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "core/saturating_count.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/picture_download.h"
@@ -82,10 +83,10 @@ TimedSequence HouseAdData::DownloadAdList() {
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!request->Succeeded()) {
-        Log::Info("ERROR: " + PictureDownload::FailureText(*request));
+        Log::Info("ERROR: " + Log::Remote(PictureDownload::FailureText(*request)));
         co_return;
     }
-    Log::Info(request->Text());
+    Log::Info(Log::Remote(request->Text()));
     Processjson(request->Text());
 }
 
@@ -93,7 +94,7 @@ void HouseAdData::Processjson(std::string data) {
     std::string error;
     JsonReader list = JsonReader::Parse(data, &error);
     if (!list.Exists()) {
-        Log::Info("The house-ad list is not JSON: " + error);
+        Log::Info("The house-ad list is not JSON: " + Log::Remote(error));
         return;
     }
     if (!list.IsArray()) Log::Info("The house-ad list is not a JSON array: no entries");
@@ -125,7 +126,7 @@ void HouseAdData::DownloadImages(int countId) {
     if (ParseInteger(entry.value_android).value_or(0) != 0) {
         StartSequence(Start_Downloading(entry));
     } else {
-        ++currentAd;
+        currentAd = SaturatingCount::Add(currentAd, 1);
         Store().SetInt(kCounterKey, currentAd);
     }
 }
@@ -133,7 +134,7 @@ void HouseAdData::DownloadImages(int countId) {
 TimedSequence HouseAdData::Start_Downloading(AdData obj) {
     // The list always comes over the network, so only web pictures are fetched.
     if (!HouseAdAddresses::PictureAllowed(obj.image_url, false)) {
-        Log::Info("refused: the house-ad picture \"" + obj.image_url +
+        Log::Info("refused: the house-ad picture \"" + Log::Remote(obj.image_url) +
                   "\" is not an http or https address");
         co_return;
     }
@@ -146,7 +147,7 @@ TimedSequence HouseAdData::Start_Downloading(AdData obj) {
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!picture->Succeeded()) {
-        Log::Info(picture->Error());
+        Log::Info(Log::Remote(picture->Error()));
         co_return;
     }
     ad = MyAd{obj.id_android, obj.id_ios,
@@ -162,7 +163,7 @@ void HouseAdData::ShowHouseAd() {
         image->sprite = ad->image;
     else
         Log::Error("HouseAdData: AdImage is not set to an object with an Image");
-    ++currentAd;
+    currentAd = SaturatingCount::Add(currentAd, 1);
     Store().SetInt(kCounterKey, currentAd);
     if (currentAd >= int(adData.size())) {
         currentAd = 0;
@@ -174,7 +175,7 @@ void HouseAdData::ShowHouseAd() {
     } else if (panel) {
         panel->SetActive(true);
     }
-    Store().SetInt(kTotalKey, shows + 1);
+    Store().SetInt(kTotalKey, SaturatingCount::Add(shows, 1));
 }
 
 void HouseAdData::ClickADBtn() {
@@ -183,7 +184,7 @@ void HouseAdData::ClickADBtn() {
     if (std::optional<std::string> page = HouseAdAddresses::StorePage(id))
         Device::OpenUrl(*page);
     else
-        Log::Warning("The house-ad list's first id \"" + id +
+        Log::Warning("The house-ad list's first id \"" + Log::Remote(id) +
                      "\" is not a package name; no store page was opened");
 }
 

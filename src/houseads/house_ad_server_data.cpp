@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/saturating_count.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
@@ -150,10 +151,10 @@ TimedSequence HouseAdServerData::DownloadCatalogue() {
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!request->Succeeded()) {
-        Log::Info("ERROR: " + PictureDownload::FailureText(*request));
+        Log::Info("ERROR: " + Log::Remote(PictureDownload::FailureText(*request)));
         co_return;
     }
-    Log::Info(request->Text());
+    Log::Info(Log::Remote(request->Text()));
     Processjson(request->Text());
 }
 
@@ -161,8 +162,8 @@ void HouseAdServerData::Processjson(std::string data) {
     std::string error;
     JsonReader catalogue = JsonReader::Parse(data, &error);
     if (!catalogue.Exists()) {
-        Log::Warning("The house-ad catalogue is not JSON: " + error +
-                     (url.empty() ? std::string() : " (from " + url + ")"));
+        Log::Warning("The house-ad catalogue is not JSON: " + Log::Remote(error) +
+                     (url.empty() ? std::string() : " (from " + Log::Remote(url) + ")"));
         return;
     }
     if (!catalogue.IsArray()) Log::Info("The house-ad catalogue is not a JSON array: no entries");
@@ -253,7 +254,7 @@ TimedSequence HouseAdServerData::Start_Downloading(AdDateFromServer obj) {
 
 TimedSequence HouseAdServerData::FetchPicture(AdDateFromServer obj, bool bundled) {
     if (!HouseAdAddresses::PictureAllowed(obj.image_url, bundled)) {
-        Log::Info("refused: the house-ad picture \"" + obj.image_url +
+        Log::Info("refused: the house-ad picture \"" + Log::Remote(obj.image_url) +
                   "\" is not an http or https address");
         PutAdImage();
         co_return;
@@ -267,7 +268,7 @@ TimedSequence HouseAdServerData::FetchPicture(AdDateFromServer obj, bool bundled
     auto arrived = WaitUntil([pending] { return pending->IsDone(); });
     co_await arrived;
     if (!picture->Succeeded()) {
-        Log::Info(picture->Error());
+        Log::Info(Log::Remote(picture->Error()));
     } else {
         // The sprite covers the whole picture, centred, which is how every sprite is drawn.
         ad = Ad{obj.id, obj.name, picture->TakeSprite("houseads/" + obj.id), obj.value, obj.desc};
@@ -329,7 +330,7 @@ void HouseAdServerData::ClickADBtn() {
     } else if (std::optional<std::string> address = HouseAdAddresses::ClickAddress(ad->id)) {
         Device::OpenUrl(*address);
     } else {
-        Log::Warning("The house ad's id \"" + ad->id +
+        Log::Warning("The house ad's id \"" + Log::Remote(ad->id) +
                      "\" is neither an http, https or market address nor a package name; "
                      "nothing was opened");
     }
@@ -363,10 +364,11 @@ void HouseAdServerData::CountShow() {
     const std::string& id = adData[std::size_t(currentAd)].id;
     // The id is a store key here; one that could name the game's own progress is not used.
     if (!HouseAdAddresses::CountsAsAppId(id)) {
-        Log::Warning("House ad \"" + id + "\" has no app id, so its shows are not counted");
+        Log::Warning("House ad \"" + Log::Remote(id) +
+                     "\" has no app id, so its shows are not counted");
         return;
     }
-    Store().SetInt(id, Store().GetInt(id) + 1);
+    Store().SetInt(id, SaturatingCount::Add(Store().GetInt(id), 1));
 }
 
 void HouseAdServerData::ShowInterstitialInstead() {
@@ -377,7 +379,7 @@ void HouseAdServerData::ShowInterstitialInstead() {
 }
 
 int HouseAdServerData::AdvancedPosition(int position, int count) {
-    ++position;
+    position = SaturatingCount::Add(position, 1);
     return position >= count ? 0 : position;
 }
 

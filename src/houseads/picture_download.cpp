@@ -31,7 +31,9 @@ bool PictureDownload::IsDone() {
     picture_ = decode_->Take();
     error_ = picture_.error;
     // A failed transfer has its warning from the download; bytes that are no picture get one here.
-    if (!error_.empty()) Log::Warning("House-ad picture " + url_ + " cannot be shown: " + error_);
+    if (!error_.empty())
+        Log::Warning("House-ad picture " + Log::Remote(url_) +
+                     " cannot be shown: " + Log::Remote(error_));
     decode_.reset();
     request_.reset();  // the bytes are no longer needed
     done_ = true;

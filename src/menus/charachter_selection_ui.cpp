@@ -4,6 +4,7 @@
 
 #include "core/cash_ledger.h"
 #include "core/static_variables.h"
+#include "menus/price_change.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
@@ -26,6 +27,7 @@ void CharachterSelectionUI::OnFirstFrame() {
     // The scene opens on character 0, the first one.
     Previous->SetActive(false);
     StaticVariables::CharachterId = counter;
+    UpdatePrice();
     // An interstitial closed in the menus must not lead to the rating prompt.
     Ads_Mediator::Is_level_Completed = false;
 }
@@ -80,6 +82,22 @@ void CharachterSelectionUI::UnlockClearButtons() {
     Lock->SetActive(locked);
     PriceTag->SetActive(locked);
     UnlockButton->SetActive(locked);
+    // The price follows the character at once, not on the label's next tick: a Buy tap in the
+    // frame after Next must not pay the previous character's price.
+    UpdatePrice();
+}
+
+PriceChange* CharachterSelectionUI::Prices() const {
+    PriceChange* prices = PriceTag ? PriceTag->Get<PriceChange>() : nullptr;
+    if (!prices)
+        Log::Error("CharachterSelectionUI on " + Owner()->Path() +
+                   ": no PriceChange on the price tag");
+    return prices;
+}
+
+bool CharachterSelectionUI::UpdatePrice() const {
+    PriceChange* prices = Prices();
+    return prices && prices->UpdatePrice();
 }
 
 void CharachterSelectionUI::PlayButtonPressed() {
@@ -110,15 +128,21 @@ void CharachterSelectionUI::BuyButtonPressed() {
     const int id = StaticVariables::CharachterId;
     PersistentStore& store = PersistentStore::Main();
     if (store.GetInt(OwnershipKey(id)) != 0) return;
+    // Asked again here, so that nothing but the price of the character on screen is charged.
+    if (!UpdatePrice()) {
+        Log::Error("CharachterSelectionUI: character " + std::to_string(id) +
+                   " has no price; nothing bought");
+        return;
+    }
+    const int price = StaticVariables::CharacterPrice;
     const int cash = store.GetInt(StaticVariables::Cash);
-    if (cash < StaticVariables::CharacterPrice) {
+    if (cash < price) {
         ShowCashDialog(true);
         return;
     }
     // One commit for both: a crash between two writes would take the cash and keep the baby.
-    store.SetInts(
-        {{StaticVariables::Cash, cash - StaticVariables::CharacterPrice}, {OwnershipKey(id), 1}});
-    CashLedger::Report(CashReason::Purchase, cash, cash - StaticVariables::CharacterPrice, id);
+    store.SetInts({{StaticVariables::Cash, cash - price}, {OwnershipKey(id), 1}});
+    CashLedger::Report(CashReason::Purchase, cash, cash - price, id);
     UnlockClearButtons();
 }
 

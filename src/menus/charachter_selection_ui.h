@@ -9,6 +9,8 @@
 
 namespace bh {
 
+class PriceChange;
+
 class CharachterSelectionUI : public Behaviour {
   public:
     static constexpr int kCharacterCount = 10;
@@ -45,6 +47,8 @@ class CharachterSelectionUI : public Behaviour {
     static std::string OwnershipKey(int character);
     bool CanMove(int step) const;
     void ShowModel(int character, bool shown);
+    PriceChange* Prices() const;
+    bool UpdatePrice() const;
     void ShowCashDialog(bool shown);
 
     int counter = 0;

@@ -8,23 +8,38 @@
 namespace bh {
 
 void PriceChange::OnFrame() {
-    // The label shows the price found in the previous frame, so after a change of character it
-    // is right from the next frame on; the buy button always sees the current price.
-    Price->SetText("PRICE: " + std::to_string(StaticVariables::CharacterPrice) + " $");
-    const int id = StaticVariables::CharachterId;
+    UpdatePrice();
+}
+
+std::optional<int> PriceChange::PriceOf(int id) const {
+    if (id == 0) return 0;
     const int entry = id - 1;
-    if (entry >= 0 && entry < int(CharacterPrices.size())) {
-        StaticVariables::CharacterPrice = CharacterPrices[std::size_t(entry)];
-        return;
-    }
-    if (warnedFor_ != id)
+    if (entry < 0 || entry >= int(CharacterPrices.size())) return std::nullopt;
+    const int price = CharacterPrices[std::size_t(entry)];
+    // A negative price would pay the player for buying.
+    if (price < 0) return std::nullopt;
+    return price;
+}
+
+bool PriceChange::UpdatePrice() {
+    const int id = StaticVariables::CharachterId;
+    const std::optional<int> price = PriceOf(id);
+    if (price) {
+        StaticVariables::CharacterPrice = *price;
+        warnedFor_ = -1;
+    } else if (warnedFor_ != id) {
         Log::Warning("PriceChange on " + Owner()->Path() + ": no price for character " +
                      std::to_string(id));
-    warnedFor_ = id;
+        warnedFor_ = id;
+    }
+    if (Price) Price->SetText("PRICE: " + std::to_string(StaticVariables::CharacterPrice) + " $");
+    return price.has_value();
 }
 
 void PriceChange::Bind(ClassBinder<PriceChange>& b) {
-    b.Field("Price", &PriceChange::Price).Field("CharacterPrices", &PriceChange::CharacterPrices);
+    b.Field("Price", &PriceChange::Price)
+        .Field("CharacterPrices", &PriceChange::CharacterPrices)
+        .Operation("UpdatePrice", &PriceChange::UpdatePrice);
 }
 
 }  // namespace bh

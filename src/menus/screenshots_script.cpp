@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/saturating_count.h"
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -17,7 +18,7 @@ void ScreenshotsScript::OnFirstFrame() {
 void ScreenshotsScript::OnFrame() {
     if (!Input::GetMouseButtonDown(1)) return;
     PersistentStore& store = PersistentStore::Main();
-    store.SetInt(kCounterKey, store.GetInt(kCounterKey) + 1);
+    store.SetInt(kCounterKey, SaturatingCount::Add(store.GetInt(kCounterKey), 1));
     const std::string name = "screenshot" + std::to_string(store.GetInt(kCounterKey)) + ".png";
     std::string error;
     if (!Device::CaptureScreenshot(name, kScale, &error))

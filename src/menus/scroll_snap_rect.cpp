@@ -48,6 +48,13 @@ int ScrollSnapRect::SwipeResult(float seconds, float difference, float maxSecond
     return difference > 0.0f ? 1 : -1;
 }
 
+int ScrollSnapRect::WheelPages(glm::vec2 notches, bool horizontal) {
+    // Rolling away from the player shows what comes before; a sideways roll of a row shows
+    // what lies that way.
+    const float toward = horizontal ? (notches.x != 0.0f ? notches.x : -notches.y) : -notches.y;
+    return int(std::lround(std::clamp(toward, -1e6f, 1e6f)));
+}
+
 // ---- start-up
 
 void ScrollSnapRect::OnFirstFrame() {
@@ -244,6 +251,17 @@ void ScrollSnapRect::OnEndDrag(const PointerEvent&) {
     else
         LerpToPage(GetNearestPage());
     _dragging = false;
+}
+
+// ---- the mouse wheel
+
+void ScrollSnapRect::OnScroll(const PointerEvent& e) {
+    // The wheel nudged the content; a page turn from the page shown (or glided to) puts it back
+    // on a page. During a drag the release decides.
+    if (!_scrollRectComponent || _scrollRectComponent->IsDragging()) return;
+    const int before = _currentPage;
+    LerpToPage(_currentPage + WheelPages(e.scrollDelta, _horizontal));
+    if (_currentPage != before) PlaySwipeSound();
 }
 
 void ScrollSnapRect::Bind(ClassBinder<ScrollSnapRect>& b) {

@@ -2,7 +2,8 @@
 // The level pager: turns a scroll view into pages laid edge to edge (one level card each) that
 // always come to rest exactly on one page. A quick flick or the previous/next buttons move one
 // page with a swipe sound; a slow drag settles on the nearest page. A row of icons marks the
-// current page, and levelId always names the level of the page on screen (or glided to).
+// current page, and levelId always names the level of the page on screen (or glided to). The
+// mouse wheel turns pages too, one a notch, so the view never rests between two cards.
 
 #include <glm/glm.hpp>
 #include <memory>
@@ -36,6 +37,7 @@ class ScrollSnapRect : public Behaviour {
     void OnBeginDrag(const PointerEvent&) override;
     void OnDrag(const PointerEvent&) override;
     void OnEndDrag(const PointerEvent&) override;
+    void OnScroll(const PointerEvent& e) override;
 
     void NextScreen();
     void PreviousScreen();
@@ -50,6 +52,9 @@ class ScrollSnapRect : public Behaviour {
     // `difference` is how far the content moved toward later pages.
     static int SwipeResult(float seconds, float difference, float maxSeconds, int minDistance,
                            int maxDistance);
+    // Pages the wheel turns (positive: toward later pages), one a whole notch, the same way the
+    // scroll view moves its content for those notches.
+    static int WheelPages(glm::vec2 notches, bool horizontal);
 
     static void Bind(ClassBinder<ScrollSnapRect>& b);
 

@@ -1,13 +1,18 @@
 #include "platform/assets.h"
 
+#include <stb/stb_image.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/field_codec.h"
+#include "platform/json_text.h"
 
 namespace bh {
 namespace {
+
+constexpr int kMaxLibraryDepth = 64;  // entries of a few levels each
 
 struct AssetState {
     std::map<std::string, std::shared_ptr<Material>> materials;
@@ -32,12 +37,45 @@ std::shared_ptr<typename M::mapped_type::element_type> FindIn(const M& map,
 bool ReadLibraryFile(const std::string& path, nlohmann::json* out, std::string* error) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return true;
-    std::ifstream in(path);
-    *out = nlohmann::json::parse(in, nullptr, false);
-    if (out->is_discarded() || !out->is_object()) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string reason;
+    if (!JsonText::Parse(text, kMaxLibraryDepth, out, &reason)) {
+        *error = path + ": not valid JSON: " + reason;
+        return false;
+    }
+    if (!out->is_object()) {
         *error = path + ": not a JSON object of named entries";
         return false;
     }
+    return true;
+}
+
+// A drawn picture of the assets folder (a PNG beside the library files) as RGBA pixels. Only
+// relative paths that stay inside the folder are read.
+bool ReadPicture(const std::string& assetDir, const std::string& file, Sprite* sprite,
+                 std::string* error) {
+    const std::filesystem::path relative(file);
+    bool leaves = relative.empty() || relative.is_absolute();
+    for (const auto& part : relative)
+        leaves = leaves || part == "..";
+    if (leaves) {
+        *error = "the picture of sprite " + sprite->name + " must be a path inside the assets " +
+                 "folder, got \"" + file + "\"";
+        return false;
+    }
+    const std::string path = assetDir + "/" + file;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        *error = "cannot read the picture " + path + " of sprite " + sprite->name + ": " +
+                 stbi_failure_reason();
+        return false;
+    }
+    sprite->width = width;
+    sprite->height = height;
+    sprite->pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(pixels);
     return true;
 }
 
@@ -87,6 +125,9 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
             s->shape = desc.value("shape", std::string("rect"));
             s->width = desc.value("width", 64);
             s->height = desc.value("height", 64);
+            if (desc.contains("picture") &&
+                !ReadPicture(assetDir, desc["picture"].get<std::string>(), s.get(), error))
+                return false;
             AddSprite(std::move(s));
         }
         for (auto& [name, desc] : clips.items()) {

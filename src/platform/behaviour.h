@@ -38,6 +38,9 @@ class Behaviour : public Component {
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The mouse wheel turned over the scroll view of this object (or its content), after the
+    // view has scrolled
+    virtual void OnScroll(const PointerEvent&) {}
 
     // Timed sequences run on this behaviour
     SequenceHandle StartSequence(TimedSequence sequence);

@@ -8,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/physics_world.h"
 #include "platform/registry.h"
+#include "platform/rigid_body.h"
 #include "platform/scene_object.h"
 
 namespace bh {
@@ -18,9 +19,16 @@ constexpr int kResolveIterations = 4;
 constexpr float kMinDepth = 1e-5f;      // shallower overlaps are rounding, not contact
 constexpr float kGroundProbe = 0.02f;   // how far below the mover still counts as standing on
 constexpr float kFloorNormalY = 0.05f;  // contacts facing up more than this are below the mover
+constexpr float kProbeSlack = 0.005f;   // a probe resting against a surface is not blocked by it
 
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A body that moves when pushed: a walk shoves it aside rather than going round it.
+bool Loose(const Collider& c) {
+    const RigidBody* body = c.Owner() ? c.Owner()->Get<RigidBody>() : nullptr;
+    return body && !body->isKinematic;
 }
 
 std::string Where(const Component& c) {
@@ -82,6 +90,46 @@ int CharacterMover::Move(const glm::vec3& motion) {
     velocity_ = dt > 0.0f ? (walk.position - start) / dt : glm::vec3(0.0f);
     if (!reporting_) ReportHits();
     return walk.contacts;
+}
+
+bool CharacterMover::PathClear(const glm::vec3& offset, const glm::vec3& motion, float lift,
+                               bool skipLoose) {
+    if (!InWorld() || !Finite(offset) || !Finite(motion) || !std::isfinite(lift)) return false;
+    Walk walk;
+    walk.capsule = Shape();
+    Translate(walk.capsule, offset + glm::vec3(0.0f, lift, 0.0f));
+    walk.position = Owner()->Position() + offset;
+    CollectBlockers(walk, motion);
+    const float maxStep = std::max(0.5f * walk.capsule.radius, 0.01f);
+    const float wanted = std::ceil(glm::length(motion) / maxStep);
+    const int steps = wanted >= float(kMaxSubsteps) ? kMaxSubsteps : std::max(1, int(wanted));
+    for (int i = 0; i <= steps; ++i) {
+        WorldShape probe = walk.capsule;
+        Translate(probe, motion * (float(i) / float(steps)));
+        const Bounds around = BoundsOf(probe);
+        for (const Blocker& blocker : blockers_) {
+            ShapeContact contact;
+            if (skipLoose && Loose(*blocker.collider)) continue;
+            if (BoundsOverlap(around, blocker.bounds) &&
+                ShapeContactOf(probe, blocker.shape, &contact) && contact.depth > kProbeSlack)
+                return false;
+        }
+    }
+    return true;
+}
+
+glm::vec3 CharacterMover::ProbeMove(const glm::vec3& motion, float lift) {
+    if (!InWorld() || !Finite(motion) || !std::isfinite(lift)) return glm::vec3(0.0f);
+    Walk walk;
+    walk.capsule = Shape();
+    Translate(walk.capsule, glm::vec3(0.0f, lift, 0.0f));
+    walk.position = Owner()->Position();
+    CollectBlockers(walk, motion);
+    const bool wasReporting = reporting_;
+    reporting_ = true;  // records nothing
+    Pass(walk, motion);
+    reporting_ = wasReporting;
+    return walk.position - Owner()->Position();
 }
 
 bool CharacterMover::SimpleMove(const glm::vec3& velocity) {

@@ -35,6 +35,16 @@ class CharacterMover : public Collider {
     int Move(const glm::vec3& motion);
     // Moves at a horizontal velocity for this frame, with gravity; true when grounded after.
     bool SimpleMove(const glm::vec3& velocity);
+    // Whether the capsule, shifted by `offset` and raised by `lift`, could go straight on by
+    // `motion` without touching anything solid (loose bodies, which a walk pushes away, left out
+    // when asked). Nothing moves and nothing is reported; a character uses it to look for a way
+    // round what blocks it.
+    bool PathClear(const glm::vec3& offset, const glm::vec3& motion, float lift,
+                   bool skipLoose = false);
+    // Where a move by `motion`, raised by `lift`, would take the capsule, sliding as Move does
+    // (without stepping up): the offset from where it stands. Nothing moves and nothing is
+    // reported.
+    glm::vec3 ProbeMove(const glm::vec3& motion, float lift);
     bool IsGrounded() const { return grounded_; }
     glm::vec3 Velocity() const { return velocity_; }  // of the last move
 

@@ -6,7 +6,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -47,8 +49,12 @@ bool Device::OpenUrl(const std::string& url) {
                    "\": no desktop handler (xdg-open) could be started");
         return false;
     }
-    // Reap it without blocking the frame: the handler returns at once.
-    waitpid(pid, nullptr, WNOHANG);
+    // The handler ends on its own time (often at once, sometimes with the browser): a small
+    // thread of its own waits for it, so it never lingers as a zombie and no frame waits.
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -1,50 +1,19 @@
 #include "platform/json_reader.h"
 
+#include "platform/json_text.h"
+
 namespace bh {
 namespace {
 
 using nlohmann::json;
 
-// The deepest nesting of arrays and objects in a text, counted outside strings.
-int NestingDepth(const std::string& text) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 }  // namespace
 
 JsonReader JsonReader::Parse(const std::string& text, std::string* error) {
-    if (NestingDepth(text) > kMaxDepth) {
-        if (error) *error = "arrays and objects nest deeper than " + std::to_string(kMaxDepth);
-        return JsonReader();
-    }
-    try {
-        auto root = std::make_shared<const json>(json::parse(text));
-        const json* node = root.get();
-        return JsonReader(std::move(root), node);
-    } catch (const json::exception& e) {
-        if (error) *error = e.what();
-        return JsonReader();
-    }
+    auto root = std::make_shared<json>();
+    if (!JsonText::Parse(text, kMaxDepth, root.get(), error)) return JsonReader();
+    const json* node = root.get();
+    return JsonReader(std::move(root), node);
 }
 
 int JsonReader::Count() const {

@@ -25,6 +25,12 @@ class Log {
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
+    // Text that came from outside (a server's body, a catalogue's addresses and ids, a parser's
+    // quote of them) made safe to log: control characters as escapes (\n, \t, \x1b ...), so no
+    // byte reaches the terminal as a command, and at most maxBytes of it, the cut said so.
+    static constexpr std::size_t kRemoteMaxBytes = 2048;
+    static std::string Remote(std::string_view text, std::size_t maxBytes = kRemoteMaxBytes);
+
     // Lines kept for the driver (the newest ones; old lines are dropped past a cap).
     static const std::vector<LogLine>& Lines();
     static std::uint64_t NextSeq();

@@ -18,6 +18,7 @@ struct PointerEvent {
     int button = 0;      // 0 primary, 1 secondary
     Ref<SceneObject> pointerPress;  // the object that got the down
     bool dragging = false;
+    glm::vec2 scrollDelta{0.0f};  // mouse wheel notches (OnScroll); +y rolls away from the player
 };
 
 }  // namespace bh

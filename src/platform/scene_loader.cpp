@@ -6,6 +6,7 @@
 
 #include "platform/assets.h"
 #include "platform/engine.h"
+#include "platform/json_text.h"
 #include "platform/object_path.h"
 #include "platform/registry.h"
 
@@ -13,6 +14,8 @@ namespace bh {
 namespace {
 
 constexpr int kMaxDepth = 64;  // nesting of objects and templates
+// Nesting of arrays and objects in one file: room for kMaxDepth objects, each a few levels deep.
+constexpr int kMaxJsonDepth = 256;
 
 class LoadError : public std::runtime_error {
   public:
@@ -31,17 +34,10 @@ const Json& ReadJsonFile(const std::string& path) {
     if (!in) throw LoadError(path + ": cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    Json parsed = Json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) {
-        // Parse again with exceptions on, for the position of the fault.
-        try {
-            Json again = Json::parse(text.str());
-            (void)again;
-        } catch (const Json::exception& e) {
-            throw LoadError(path + ": not valid JSON: " + e.what());
-        }
-        throw LoadError(path + ": not valid JSON");
-    }
+    Json parsed;
+    std::string error;
+    if (!JsonText::Parse(text.str(), kMaxJsonDepth, &parsed, &error))
+        throw LoadError(path + ": not valid JSON: " + error);
     return cache.emplace(path, std::move(parsed)).first->second;
 }
 

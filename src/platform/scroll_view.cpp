@@ -153,7 +153,8 @@ void ScrollView::EndDrag(const PointerEvent& e) {
 }
 
 void ScrollView::Scroll(glm::vec2 wheelNotches) {
-    if (!content) return;
+    // While a pointer holds the content it stays where the pointer puts it.
+    if (!content || dragging_) return;
     // Rolling the wheel away from you shows what is above (or, in a sideways list, to the left).
     glm::vec2 move(0.0f);
     if (vertical) move.y = -wheelNotches.y;

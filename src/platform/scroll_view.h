@@ -1,7 +1,8 @@
 #pragma once
 // A scroll view: dragging inside its viewport moves its content with the pointer; on release the
 // content coasts (inertia) and, past its bounds, eases back (elastic) or stops at them (clamped).
-// It runs on unscaled time, so lists scroll while the game is paused.
+// It runs on unscaled time, so lists scroll while the game is paused. The mouse wheel moves the
+// content scrollSensitivity units a notch, except while a pointer holds it.
 //
 // Bounds: the content may travel until its edges meet the viewport's; content smaller than the
 // viewport stays where its pivot puts it. velocity is in the content's anchoredPosition units per

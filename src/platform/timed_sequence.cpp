@@ -164,6 +164,11 @@ void SequenceScheduler::Stop(const std::shared_ptr<SequenceState>& state) {
 }
 
 void SequenceScheduler::StopOwnedBy(const Behaviour* owner) {
+    // Objects are switched off and on during play (rooms, markers): one without sequences of its
+    // own costs nothing, no copy and no allocation.
+    if (std::none_of(running_.begin(), running_.end(),
+                     [&](auto& s) { return s->owner == owner && !s->finished; }))
+        return;
     // Copy: stopping may free a sequence that started another.
     auto owned = running_;
     for (auto& s : owned)

@@ -359,7 +359,14 @@ int UiSystem::CountClick(int id, SceneObject* target) {
 }
 
 void UiSystem::HandleWheel(glm::vec2 position, glm::vec2 notches) {
-    if (ScrollView* s = ScrollViewAbove(WidgetAt(position))) s->Scroll(notches);
+    ScrollView* s = ScrollViewAbove(WidgetAt(position));
+    if (!s) return;
+    s->Scroll(notches);
+    PointerEvent e;
+    e.position = position;
+    e.pressPosition = position;
+    e.scrollDelta = notches;
+    Deliver(DragTargetsOf(s), "OnScroll", [&](Behaviour* b) { b->OnScroll(e); });
 }
 
 void UiSystem::Tap(glm::vec2 position, int id) {

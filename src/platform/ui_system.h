@@ -17,6 +17,9 @@
 // OnPointerClick. An up on a plain widget (no button or toggle) clicks it only when no drag
 // happened. Pointers with different ids are kept apart; only the primary button (0) clicks and
 // scrolls. Pointer 0 is also the mouse: its down and up drive Input's mouse buttons.
+//
+// The mouse wheel scrolls the nearest scroll view above the object under the pointer, then the
+// behaviours on the view's object and on its content's get OnScroll (a pager snaps to a page).
 
 #include <functional>
 #include <glm/glm.hpp>

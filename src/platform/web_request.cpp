@@ -36,7 +36,7 @@ struct WebRequest::Job {
         const std::string reason =
             result.error.empty() ? "HTTP status " + std::to_string(result.status) : result.error;
         const std::string address = requested == url ? url : requested + " (sent to " + url + ")";
-        Log::Warning("Download of " + address + " failed: " + reason);
+        Log::Warning("Download of " + Log::Remote(address) + " failed: " + Log::Remote(reason));
     }
 
     void Complete(HttpResponse response) {

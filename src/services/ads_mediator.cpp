@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/cash_ledger.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "platform/ad_network_client.h"
 #include "platform/animation.h"
@@ -431,8 +432,9 @@ void Ads_Mediator::GetCashPanel_Collect() {
     SetActive(GetCashPanel, false);
     PersistentStore& store = PersistentStore::Main();
     const int before = store.GetInt(StaticVariables::Cash);
-    store.SetInt(StaticVariables::Cash, before + cash_rewardValue);
-    CashLedger::Report(CashReason::RewardCollected, before, before + cash_rewardValue);
+    const int after = SaturatingCount::Add(before, cash_rewardValue);
+    store.SetInt(StaticVariables::Cash, after);
+    CashLedger::Report(CashReason::RewardCollected, before, after);
 }
 
 // ---- Rating prompt ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/cash_ledger.h"
 #include "core/game_controller.h"
+#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "platform/audio_source.h"
 #include "platform/collider.h"
@@ -74,7 +75,7 @@ void BabyTrigger::SetRoomFlag(const std::string& tag, bool inside) {
 // The toilet keeps AnimOver: its own sequence raises it, and the next wash clears it.
 void BabyTrigger::EnterTaskSpot(SceneObject* spot, TimedSequence sequence, bool resetsAnimOver) {
     spot->SetActive(false);
-    SV::ParkingCounter += 1;
+    SV::ParkingCounter = SaturatingCount::Add(SV::ParkingCounter, 1);
     if (resetsAnimOver) SV::AnimOver = false;
     StartSequence(std::move(sequence));
 }
@@ -86,13 +87,14 @@ void BabyTrigger::PickUp(SceneObject* pickUp, bool last) {
     if (!last) {
         PersistentStore& store = PersistentStore::Main();
         const int before = store.GetInt(SV::Cash);
-        store.SetInt(SV::Cash, before + kCashPerPickUp);
-        CashLedger::Report(CashReason::PickUp, before, before + kCashPerPickUp);
+        const int after = SaturatingCount::Add(before, kCashPerPickUp);
+        store.SetInt(SV::Cash, after);
+        CashLedger::Report(CashReason::PickUp, before, after);
     }
-    SV::PickedCoins += 1;
+    SV::PickedCoins = SaturatingCount::Add(SV::PickedCoins, 1);
     if (SV::levelId == 7 || SV::levelId == 9) {
-        SV::PickedToys += 1;
-        SV::PickedCandies += 1;
+        SV::PickedToys = SaturatingCount::Add(SV::PickedToys, 1);
+        SV::PickedCandies = SaturatingCount::Add(SV::PickedCandies, 1);
     } else {
         StartSequence(CoinPick());
     }
@@ -101,7 +103,7 @@ void BabyTrigger::PickUp(SceneObject* pickUp, bool last) {
 
 // A chain whose pick-up has no successor is a gap in the level's data: the level carries on.
 void BabyTrigger::RevealNextPickUp() {
-    i += 1;
+    i = SaturatingCount::Add(i, 1);
     SceneObject* next = Checkpoints ? Checkpoints->Child(i) : nullptr;
     if (!next) {
         Log::Warning("BabyTrigger: level " + std::to_string(SV::levelId) +
@@ -117,14 +119,14 @@ void BabyTrigger::PickKeyObject(SceneObject* keyObject) {
     if (SV::levelId == 4) SV::ClotheInHand = true;
     const bool found = SV::levelId == 2 || SV::levelId == 3 || SV::levelId == 10;
     PlayOnController(found ? WinAudioClip : PickUpSound);
-    SV::ParkingCounter += 1;
+    SV::ParkingCounter = SaturatingCount::Add(SV::ParkingCounter, 1);
     StartSequence(ToyPickSub());
 }
 
 // Reached with no time left, the finish is used up but completes nothing: the timer fails it.
 void BabyTrigger::ReachFinish(SceneObject* finish) {
     finish->SetActive(false);
-    SV::ParkingCounter += 1;
+    SV::ParkingCounter = SaturatingCount::Add(SV::ParkingCounter, 1);
     if (RemainingTime() > 0) {
         PlayOnController(WinAudioClip);
         SV::LevelComplete = true;

@@ -295,8 +295,20 @@ TEST_F(Vehicles, TireTurnsFifteenDegreesAFrameAboutItsAxleWhateverTheFrameLasts)
 
 // ---- the ride-on car -----------------------------------------------------------------------
 
+// What the level controller does with the walking controls every frame tick: on while the level
+// runs, off while it stands. The car switches them off again late in each frame it is driven.
+class LevelLoopStandIn : public Behaviour {
+  public:
+    Image* controls = nullptr;
+    bool runs = true;
+    void OnFrame() override {
+        if (controls) controls->SetEnabled(runs);
+    }
+};
+
 class RideOn : public Vehicles {
   protected:
+    LevelLoopStandIn* level = nullptr;
     SceneObject* baby = nullptr;
     SceneObject* car = nullptr;
     RideOnCar* ride = nullptr;
@@ -328,6 +340,7 @@ class RideOn : public Vehicles {
         SceneObject* holder = Make("GameController");
         holder->tag = "GameController";
         auto* game = holder->Add<GameController>();  // no level tables: it only holds the baby
+        level = holder->Add<LevelLoopStandIn>();
         SceneObject* hudRoot = Make("HUD");
         stick = Make("Stick", hudRoot)->Add<Image>();
         jump = Make("Jump", hudRoot);
@@ -352,12 +365,13 @@ class RideOn : public Vehicles {
         ride->seat = car->FindChild("Seat");
         ride->getInButton = getIn;
         ride->buttons = hud;
-        ride->footControls = {Ref<SceneObject>(stick->Owner()), Ref<SceneObject>(jump)};
+        ride->footControls = {Ref<SceneObject>(jump)};
         camera = Make("Camera")->Add<SmoothFollow>();
         camera->target = babyView;
         ride->followCamera = camera;
         Frames(1);
         game->JoyStick = stick;
+        level->controls = stick;
         game->Baby = baby;  // after its first frame, which finds no level to start
         Frames(1);
     }
@@ -378,7 +392,7 @@ TEST_F(RideOn, GetInOnlyCloseByWhileTheLevelRuns) {
     };
     for (const Case& c : cases) {
         baby->SetPosition(c.babyAt);
-        stick->SetEnabled(c.levelRuns);
+        level->runs = c.levelRuns;
         Frames(1);
         EXPECT_EQ(getIn->ActiveSelf(), c.canGetIn);
         ride->GetIn();
@@ -393,7 +407,8 @@ TEST_F(RideOn, DrivingSeatsTheBabySwapsTheControlsAndFollowsTheCar) {
     ASSERT_TRUE(ride->InCar());
     EXPECT_TRUE(hud->CarControls->ActiveSelf());
     EXPECT_FALSE(jump->ActiveSelf());
-    EXPECT_FALSE(stick->Owner()->ActiveSelf());
+    EXPECT_FALSE(stick->Enabled());  // out of sight and reach, its object (and axes) kept
+    EXPECT_TRUE(stick->Owner()->ActiveSelf());
     EXPECT_FALSE(getIn->ActiveSelf());
     EXPECT_EQ(camera->target.get(), car);
     EXPECT_FALSE(baby->Get<PlayerMovement>()->Enabled());
@@ -407,6 +422,7 @@ TEST_F(RideOn, DrivingSeatsTheBabySwapsTheControlsAndFollowsTheCar) {
     EXPECT_GT(vehicle->Speed(), 0.5f);
     EXPECT_LT(car->Forward().x, -0.1f);  // turned left
     EXPECT_GT(glm::length(car->Position()), 1.0f);
+    EXPECT_FALSE(stick->Enabled());
     EXPECT_NEAR(glm::distance(baby->Position(), ride->seat->Position()), 0.0f, 1e-4f);
     EXPECT_NE(Wheel(), wheelStill);
 
@@ -430,20 +446,22 @@ TEST_F(RideOn, DrivingSeatsTheBabySwapsTheControlsAndFollowsTheCar) {
     EXPECT_FALSE(hud->CarControls->ActiveSelf());
     EXPECT_TRUE(jump->ActiveSelf());
     EXPECT_EQ(camera->target.get(), walkingTarget);
+    Frames(1);  // the level brings the stick back
+    EXPECT_TRUE(stick->Enabled());
 }
 
 TEST_F(RideOn, TheCarLetsGoWhenTheLevelStopsOrTheCarGoes) {
     const char* endings[] = {"level stops", "car destroyed"};
     for (const char* ending : endings) {
         SCOPED_TRACE(ending);
-        stick->SetEnabled(true);
+        level->runs = true;
         Frames(1);
         ride->GetIn();
         ASSERT_TRUE(ride->InCar());
         SV::Speed = 1;
         SV::IsReversing = true;
         if (std::string(ending) == "level stops") {
-            stick->SetEnabled(false);  // the level controller switched the walking controls off
+            level->runs = false;  // the level controller switches the walking controls off
             Frames(1);
             EXPECT_FALSE(ride->InCar());
             EXPECT_TRUE(jump->ActiveSelf());

@@ -31,14 +31,15 @@ TEST(CoreDualDigitTest, LeadingZeroUpToNine) {
         EXPECT_EQ(GameController::ToDualDigit(c.value), c.shown) << c.value;
 }
 
-TEST(CoreTimeTextTest, MinutesAndSecondsTruncatedTowardZero) {
+TEST(CoreTimeTextTest, MinutesAndSecondsTruncatedTowardZeroAndStoppingAtZero) {
     const struct {
         float seconds;
         const char* shown;
     } cases[] = {
-        {125.7f, "02:05"},   {59.99f, "00:59"}, {600.0f, "10:00"},   {6000.0f, "100:00"},
-        {6059.9f, "100:59"}, {-0.5f, "00:00"},  {-1.2f, "00:0-1"},   {0.0f, "00:00"},
-        {60.0f, "01:00"},    {9.5f, "00:09"},   {-61.0f, "0-1:0-1"}, {3599.0f, "59:59"},
+        {125.7f, "02:05"},   {59.99f, "00:59"}, {600.0f, "10:00"}, {6000.0f, "100:00"},
+        {6059.9f, "100:59"}, {-0.5f, "00:00"},  {-1.2f, "00:00"},  {0.0f, "00:00"},
+        {60.0f, "01:00"},    {9.5f, "00:09"},   {-61.0f, "00:00"}, {3599.0f, "59:59"},
+        {0.99f, "00:00"},    {1.0f, "00:01"},   {-0.0f, "00:00"},  {-1e30f, "00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameController::ToHourseMinutesSeconds(c.seconds), c.shown) << c.seconds;
@@ -48,7 +49,6 @@ TEST(CoreTimeTextTest, ValuesWithoutMeaningStillGiveAText) {
     EXPECT_EQ(GameController::ToHourseMinutesSeconds(std::numeric_limits<float>::quiet_NaN()),
               "00:00");
     EXPECT_FALSE(GameController::ToHourseMinutesSeconds(1e30f).empty());
-    EXPECT_FALSE(GameController::ToHourseMinutesSeconds(-1e30f).empty());
 }
 
 TEST_F(CoreGameStateTest, PronounsFollowTheBaby) {

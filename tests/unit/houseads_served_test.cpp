@@ -104,6 +104,14 @@ std::map<std::string, std::string> Documents() {
         {"/catalogues/local_picture.json", Json{localPicture}.dump()},
         {"/catalogues/stall.json", Json{alpha, Entry("com.cradlewick.beta", "stall.png")}.dump()},
         {"/catalogues/oversized.json", "[" + std::string(300 << 10, ' ') + "]"},
+        // Terminal commands (clear the screen, set the window title) and a long tail, not JSON.
+        {"/catalogues/raw_escapes.json",
+         "\x1b[2J\x1b]0;owned\x07\r\x9b" + std::string(100000, 'A') + "\xc2\x9b"},
+        // Nested far deeper than any catalogue.
+        {"/catalogues/deep.json", std::string(100000, '[') + std::string(100000, ']')},
+        // Valid JSON whose id and picture address hold terminal commands.
+        {"/catalogues/escaped_ids.json",
+         Json{Entry("com.cradlewick.\x1b[31mred", "\x1b[2J.png")}.dump()},
         {"/lists/on.json", Json{ListEntry("com.cradlewick.alpha", "alpha.png", "1"),
                                 ListEntry("com.cradlewick.beta", "beta.png", "0")}
                                .dump(2)},
@@ -243,6 +251,12 @@ TEST_P(HouseAdServedScenario, Runs) {
     EXPECT_EQ(status, wanted) << source.string() << " (lines as in the source):\n" << tail;
     for (const std::string& text : Header(script, "stderr"))
         EXPECT_NE(err.find(text), std::string::npos) << "standard error lacks: " << text;
+    // Whatever the server sent, no control character reaches the terminal.
+    const auto control = std::find_if(err.begin(), err.end(), [](char c) {
+        auto b = static_cast<unsigned char>(c);
+        return (b < 0x20 && b != '\n' && b != '\t') || b == 0x7F;
+    });
+    EXPECT_EQ(control, err.end()) << "a control character at byte " << (control - err.begin());
     fs::remove_all(dir);
 }
 

@@ -145,6 +145,7 @@ TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
     ui->Lock = child("Lock");
     ui->PriceTag = child("PriceTag");
     ui->UnlockButton = child("Buy");
+    ui->PriceTag->Add<PriceChange>()->CharacterPrices = {10, 20, 30, 40, 50, 60, 70, 80, 90};
     for (int i = 0; i < 10; ++i)
         ui->Charachters.push_back(child("Baby"));
     for (int i = 1; i < 10; ++i)
@@ -159,14 +160,50 @@ TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
     EXPECT_EQ(StaticVariables::CharachterId, 0);
     EXPECT_TRUE(ui->Charachters[0]->ActiveSelf());
     EXPECT_TRUE(Logged("CharachterSelectionUI: there is no character -1"));
-    for (int i = 0; i < 9; ++i)
+    for (int i = 1; i < 10; ++i) {
         ui->NextButtonPressed();
+        EXPECT_EQ(StaticVariables::CharacterPrice, 10 * i) << "no frame between Next and Buy";
+    }
     EXPECT_EQ(StaticVariables::CharachterId, 9);
     EXPECT_FALSE(ui->Next->ActiveSelf());
     ui->NextButtonPressed();
     EXPECT_EQ(StaticVariables::CharachterId, 9);
     EXPECT_TRUE(ui->Charachters[9]->ActiveSelf());
     EXPECT_TRUE(Logged("CharachterSelectionUI: there is no character 10"));
+}
+
+TEST_F(MenusBehavioursTest, ABabyWithoutAPriceIsNotSoldForTheLastPriceSeen) {
+    SceneObject* root = Make("CharachterSelection");
+    auto* ui = root->Add<CharachterSelectionUI>();
+    auto child = [&](const char* name) { return Ref<SceneObject>(Make(name, root)); };
+    ui->Next = child("Next");
+    ui->Previous = child("Previous");
+    ui->Lock = child("Lock");
+    ui->PriceTag = child("PriceTag");
+    ui->UnlockButton = child("Buy");
+    ui->PlayButton = child("Play");
+    ui->PauseButton = child("Pause");
+    ui->UpperWatchVideoButton = child("Video");
+    ui->NotEnoughCashInst = child("CashDialog");
+    ui->PriceTag->Add<PriceChange>()->CharacterPrices = {100};  // baby 2 has no price
+    for (int i = 0; i < 10; ++i)
+        ui->Charachters.push_back(child("Baby"));
+    PersistentStore& store = PersistentStore::Main();
+    store.SetInt("Cash", 500);
+    for (int i = 0; i < 10; ++i)
+        store.SetInt("Chars" + std::to_string(i), i == 0 ? 1 : 0);
+    Frames(1);
+    ui->NextButtonPressed();
+    EXPECT_EQ(StaticVariables::CharacterPrice, 100);
+    ui->NextButtonPressed();
+    ui->BuyButtonPressed();
+    EXPECT_EQ(store.GetInt("Chars2"), 0);
+    EXPECT_EQ(store.GetInt("Cash"), 500);
+    EXPECT_TRUE(Logged("CharachterSelectionUI: character 2 has no price; nothing bought"));
+    ui->PreviousButtonPressed();
+    ui->BuyButtonPressed();
+    EXPECT_EQ(store.GetInt("Chars1"), 1);
+    EXPECT_EQ(store.GetInt("Cash"), 400);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The level pager: its page arithmetic, and the swipe sound, which only a flick or a page button
-// plays (scenario scripts cannot hear it).
+// The level pager: its page arithmetic, and the swipe sound, which only a flick, a page button
+// or a wheel page turn plays.
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,6 +67,24 @@ TEST(MenusPagerArithmetic, OnlyAQuickMediumDragIsAFlick) {
             << c.label;
     // A flick that somehow moved nothing counts as one backwards.
     EXPECT_EQ(ScrollSnapRect::SwipeResult(0.1f, 0.0f, 0.3f, -1, 800), -1);
+}
+
+TEST(MenusPagerArithmetic, EachWheelNotchTurnsOnePageAsTheViewScrolls) {
+    struct Case {
+        glm::vec2 notches;
+        bool horizontal;
+        int pages;
+    };
+    const Case cases[] = {
+        {{0, -1}, true, 1},   {{0, 1}, true, -1},    {{0, -12}, true, 12},
+        {{0, 3}, true, -3},   {{2, 0}, true, 2},     {{-1, 0}, true, -1},
+        {{0, -1}, false, 1},  {{0, 2}, false, -2},   {{3, 0}, false, 0},
+        {{0, 0.4f}, true, 0}, {{0, -0.6f}, true, 1}, {{0, 1e9f}, true, -1000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScrollSnapRect::WheelPages(c.notches, c.horizontal), c.pages)
+            << "notches (" << c.notches.x << ", " << c.notches.y << ")"
+            << (c.horizontal ? " sideways" : " upright");
 }
 
 // Ten pages 800 units wide in the middle of the screen, a sound source beside them.

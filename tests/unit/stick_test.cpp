@@ -104,9 +104,9 @@ TEST_F(StickJoystick, OnlyHorizontalIgnoresUpAndDown) {
     EXPECT_FALSE(Input::HasAxis("Vertical"));
 }
 
-// Switching the stick's object off puts the knob back and removes the axes for good; the game
-// switches the stick off through its images instead.
-TEST_F(StickJoystick, DisablingRemovesTheAxesForGood) {
+// Switching the stick's object off puts the knob back and removes the axes; switched on again it
+// registers the same axes once more, so the stick drives the character as before.
+TEST_F(StickJoystick, SwitchedOffAndOnTheStickRegistersItsAxesAgain) {
     MakeStick();
     Hold({50, 50});
     knob->Parent()->SetActive(false);
@@ -114,12 +114,24 @@ TEST_F(StickJoystick, DisablingRemovesTheAxesForGood) {
     EXPECT_FALSE(Input::HasAxis("Vertical"));
     EXPECT_TRUE(SV::walking);  // the flag is the drag's, not the stick's
     EXPECT_NEAR(glm::distance(Knob(), rest), 0.0f, 1e-3f);
+    Hold({50, 50});  // a drag on the hidden stick writes nothing
+    EXPECT_FALSE(Input::HasAxis("Horizontal"));
     knob->Parent()->SetActive(true);
-    EXPECT_FALSE(Input::HasAxis("Horizontal"));
-    EXPECT_TRUE(stick->IsActiveAndEnabled());
-    Hold({50, 50});  // the knob still moves, the removed axes stay away
+    EXPECT_TRUE(Input::HasAxis("Horizontal"));
+    EXPECT_TRUE(Input::HasAxis("Vertical"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    Hold({50, 50});
     EXPECT_NEAR(glm::distance(Knob(), rest + glm::vec2(50, 50)), 0.0f, 1e-3f);
-    EXPECT_FALSE(Input::HasAxis("Horizontal"));
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-6f);
+    EXPECT_NEAR(Input::GetAxis("Vertical"), 0.5f, 1e-6f);
+}
+
+// A horizontal-only stick brings back only its one axis.
+TEST_F(StickJoystick, OnlyTheDrivenAxisComesBack) {
+    MakeStick(Joystick::AxisOption::OnlyHorizontal);
+    knob->SetActive(false);
+    knob->SetActive(true);
+    EXPECT_TRUE(Input::HasAxis("Horizontal"));
     EXPECT_FALSE(Input::HasAxis("Vertical"));
 }
 

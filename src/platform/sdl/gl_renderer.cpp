@@ -112,8 +112,8 @@ const Material& DefaultMaterial() {
     return m;
 }
 
-bool SeeThrough(const Material& m) {
-    return m.transparent || m.color.a < 1.0f;
+bool SeeThrough(const Material& m, float opacity) {
+    return m.transparent || m.color.a < 1.0f || opacity < 1.0f;
 }
 
 // The sides of the view, from the combined matrix (each plane normalised, pointing inwards).
@@ -305,7 +305,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
     f.planes = FrustumPlanes(f.viewProjection);
     CollectItems(f);
-    if (opaque_.empty() && transparent_.empty()) {
+    if (opaque_.empty() && transparent_.empty() && onTop_.empty()) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
@@ -331,9 +331,10 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDepthMask(GL_FALSE);
     state.alphaCut = 0.002f;
     DrawItems(transparent_, f, &state);
-    if (state.mirrored) glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    DrawOnTop(f, &state);
+    if (state.mirrored) glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
@@ -341,9 +342,18 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+// What is drawn on top starts from a clear depth (inside this camera's scissor), so nothing
+// drawn before can hide it, while its own parts still hide one another.
+void GlRenderer::DrawOnTop(const Frame& frame, DrawState* state) {
+    if (onTop_.empty()) return;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawItems(onTop_, frame, state);
+}
+
 void GlRenderer::CollectItems(const Frame& frame) {
     opaque_.clear();
     transparent_.clear();
+    onTop_.clear();
     for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
         if (!r->IsActiveAndEnabled()) continue;
         const Material* material = &DefaultMaterial();
@@ -352,7 +362,8 @@ void GlRenderer::CollectItems(const Frame& frame) {
                 material = m.get();
                 break;
             }
-        if (material->color.a <= 0.0f) continue;
+        const float opacity = r->EffectiveOpacity();
+        if (material->color.a * opacity <= 0.0f) continue;
         const int mesh = std::clamp(int(r->mesh), 0, int(meshes_.size()) - 1);
         const glm::mat4 model = r->Owner()->WorldMatrix();
         const glm::mat3 linear(model);
@@ -365,8 +376,11 @@ void GlRenderer::CollectItems(const Frame& frame) {
         if (!SphereVisible(frame.planes, center, radius)) continue;
         const int program = material->texture.empty() ? kPlain : kPicture;
         const float along = glm::dot(center - frame.eye, frame.forward);
-        DrawItem item{material, model, along, mesh, program, det < 0.0f};
-        (SeeThrough(*material) ? transparent_ : opaque_).push_back(item);
+        DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
+        if (r->drawOnTop)
+            onTop_.push_back(item);
+        else
+            (SeeThrough(*material, opacity) ? transparent_ : opaque_).push_back(item);
     }
     // Opaque: grouped by material, then mesh, so each is bound once, and nearest first within a
     // group, so what they hide is rejected by depth before it is shaded. The groups keep their
@@ -418,8 +432,9 @@ void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
         glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
 }
 
-void GlRenderer::UseMaterial(const Material& material, const Uniforms& u) {
-    glUniform4fv(u.color, 1, &material.color[0]);
+void GlRenderer::UseMaterial(const Material& material, float opacity, const Uniforms& u) {
+    const glm::vec4 color(glm::vec3(material.color), material.color.a * opacity);
+    glUniform4fv(u.color, 1, &color[0]);
     if (material.texture.empty()) return;  // the plain program samples nothing
     unsigned texture = textures_.White();
     if (std::shared_ptr<Sprite> sprite = Assets::FindSprite(material.texture))
@@ -434,7 +449,11 @@ void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame, 
     for (const DrawItem& item : items) {
         UseProgram(item.program, frame, state);
         const Uniforms& u = programs_[std::size_t(item.program)].u;
-        if (item.material != state->material) UseMaterial(*(state->material = item.material), u);
+        if (item.material != state->material || item.opacity != state->opacity) {
+            state->material = item.material;
+            state->opacity = item.opacity;
+            UseMaterial(*item.material, item.opacity, u);
+        }
         if (item.mesh != state->mesh)
             glBindVertexArray(meshes_[std::size_t(state->mesh = item.mesh)].vao);
         if (item.mirrored != state->mirrored)

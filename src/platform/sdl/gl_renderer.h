@@ -49,6 +49,7 @@ class GlRenderer {
     enum Program { kPlain = 0, kPicture = 1 };
     struct DrawItem {
         const Material* material;
+        float opacity;  // the renderer's own, times the material's
         glm::mat4 model;
         float distance;  // from the camera, for the order of drawing
         int mesh;
@@ -69,6 +70,7 @@ class GlRenderer {
     struct DrawState {  // what is bound, so nothing is set twice in a row
         int program = -1;
         const Material* material = nullptr;
+        float opacity = 1.0f;  // with the material's colour last uploaded
         int mesh = -1;
         bool mirrored = false;
         float alphaCut = 0.0f;
@@ -96,8 +98,9 @@ class GlRenderer {
     void CollectItems(const Frame& frame);
     void SetFrameUniforms(const Frame& frame, const Uniforms& u);
     void DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state);
+    void DrawOnTop(const Frame& frame, DrawState* state);
     void UseProgram(int program, const Frame& frame, DrawState* state);
-    void UseMaterial(const Material& material, const Uniforms& u);
+    void UseMaterial(const Material& material, float opacity, const Uniforms& u);
     void CollectCameras();
 
     bool ready_ = false;
@@ -109,6 +112,7 @@ class GlRenderer {
     std::vector<CameraEntry> cameras_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
+    std::vector<DrawItem> onTop_;
     std::set<std::string> missingTextures_;  // warned about once
 };
 

@@ -15,6 +15,7 @@
 #include "platform/sdl/clip_synth_worker.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/stop_signal.h"
 #include "platform/ui_system.h"
 
 namespace bh {
@@ -43,6 +44,11 @@ struct WindowBackend::Impl {
     glm::vec2 ToCanvas(float x, float y) const { return UiSystem::Get().ScreenToCanvas({x, y}); }
 };
 
+bool WindowBackend::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
+}
+
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
 WindowBackend::~WindowBackend() {
     Close();
@@ -56,6 +62,9 @@ static bool CreateContext(SDL_Window* window, bool multisample, SDL_GLContext* o
 }
 
 bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
+    // SIGTERM and SIGINT are the game's own (StopSignal): SDL would turn them into a quit event
+    // that a script in the window never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -229,6 +238,7 @@ int WindowBackend::Run() {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     while (!impl_->quit) {
+        StopSignal::ThrowIfPending();
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::clamp(double(now - last) / double(frequency), 0.0, kLongestFrame);
         last = now;

@@ -31,6 +31,10 @@ class WindowBackend {
     bool QuitRequested() const;
     void Close();
 
+    // A message box for a fault that stops the game before any window opens (it waits for the
+    // player to close it); false when no display could show it.
+    static bool ShowError(const std::string& title, const std::string& message);
+
     struct Impl;
 
   private:

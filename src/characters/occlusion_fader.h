@@ -1,0 +1,45 @@
+#pragma once
+// Keeps the baby in sight of the gameplay camera: after the follower has placed the camera (late
+// in the frame, from the same object), every mesh standing between the camera and the baby's head
+// fades out, and fades back in once the way is clear. The follower itself is left as it is; only
+// what the camera sees through changes. Each sight line (to the head, and to the body) is a narrow
+// cone, widest at the camera, so a ceiling fan or a wall top just in front of the lens clears too.
+
+#include <vector>
+
+#include "platform/behaviour.h"
+#include "platform/collider.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+
+namespace bh {
+
+class SmoothFollow;
+
+class OcclusionFader : public Behaviour {
+  public:
+    float headRise = 0.2f;      // the baby's head, above the follow target
+    float bodyRise = -0.25f;    // and its middle: a second sight line, so the body shows too
+    float sightRadius = 0.15f;  // half the sight line's width at the head
+    float nearRadius = 0.8f;    // and at the camera
+    float fadedOpacity = 0.2f;  // what a mesh in the way fades to
+    float fadeSpeed = 4.0f;     // opacity per second of real time
+    std::vector<Ref<SceneObject>> KeepVisible;  // subtrees never faded (the babies)
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+    // True when a box comes into the cone from `head` (radius headRadius) to `eye` (radius
+    // eyeRadius).
+    static bool InSight(const WorldShape& box, const glm::vec3& head, const glm::vec3& eye,
+                        float headRadius, float eyeRadius);
+
+    static void Bind(ClassBinder<OcclusionFader>& b);
+
+  private:
+    bool Kept(const SceneObject* object, const SceneObject* targetRoot) const;
+
+    SmoothFollow* follow_ = nullptr;
+};
+
+}  // namespace bh
