@@ -343,13 +343,21 @@ TEST_P(HudLayout, HudPanelsBannerAndCountdownKeepClearOfEachOther) {
 // picture presses the button.
 TEST_P(HudLayout, WordButtonsShowAPictureBesideTheirWords) {
     ASSERT_NO_FATAL_FAILURE(StartLevel(2));
-    const char* const kButtons[] = {
-        "/HUD/ObjectivePanel/Card/OkButton",        "/HUD/PauseScreen/Card/ResumeButton",
-        "/HUD/PauseScreen/Card/HomeButton",         "/HUD/PauseScreen/Card/RestartButton",
-        "/HUD/PauseScreenInCar/Card/ResumeButton",  "/HUD/PauseScreenInCar/Card/HomeButton",
-        "/HUD/PauseScreenInCar/Card/RestartButton", "/HUD/LevelCompleteDialog/Card/NextButton",
-        "/HUD/LevelCompleteDialog/Card/HomeButton", "/HUD/LevelCompleteDialog/Card/RestartButton",
-        "/HUD/LevelFailDialog/Card/RestartButton",  "/HUD/LevelFailDialog/Card/HomeButton"};
+    const char* const kButtons[] = {"/HUD/ObjectivePanel/Card/OkButton",
+                                    "/HUD/PauseScreen/Card/ResumeButton",
+                                    "/HUD/PauseScreen/Card/HomeButton",
+                                    "/HUD/PauseScreen/Card/RestartButton",
+                                    "/HUD/PauseScreenInCar/Card/ResumeButton",
+                                    "/HUD/PauseScreenInCar/Card/HomeButton",
+                                    "/HUD/PauseScreenInCar/Card/RestartButton",
+                                    "/HUD/LevelCompleteDialog/Card/NextButton",
+                                    "/HUD/LevelCompleteDialog/Card/HomeButton",
+                                    "/HUD/LevelCompleteDialog/Card/RestartButton",
+                                    "/HUD/LevelFailDialog/Card/RestartButton",
+                                    "/HUD/LevelFailDialog/Card/HomeButton",
+                                    "/HUD/FlushButton",
+                                    "/HUD/GetInButton",
+                                    "/HUD/CarControls/GetOutButton"};
     for (const char* path : kButtons) {
         SceneObject* button = Find(path);
         ASSERT_NE(button, nullptr);
