@@ -239,6 +239,11 @@ TEST_P(HudLayout, PauseHouseAdStandsBesideThePauseButtons) {
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
     EXPECT_EQ(Device::OpenedUrls().size(), urlsBefore) << "a tap on Resume opened the store";
+    // The card went with the pause screen: nothing of it lies over the level's controls.
+    EXPECT_FALSE(Find("/HouseAdServerData/Panel/AdContent/AdPanel")->ActiveInScene());
+    Frames(2);
+    SceneObject* jump = Find("/HUD/JumpButton");
+    EXPECT_FALSE(UiSystem::Get().IsCovered(jump, UiSystem::Get().CenterOf(jump)));
 }
 
 // Widgets on screen together, each with the box the player sees; none may overlap another or leave
