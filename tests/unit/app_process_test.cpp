@@ -269,6 +269,45 @@ TEST(AppProcess, DeeplyNestedJsonIsRefusedWithWhereItWas) {
     }
 }
 
+// The saved progress of another version of the game: refused at start with status 3, the file
+// left byte for byte; the layout older versions made is migrated and played on.
+TEST(AppProcess, AStoreOfAnotherVersionIsRefusedAndAnOlderOneMigrated) {
+    TempDir tmp;
+    WriteFile(tmp / "cash.drive", "load MainMenu\nexpect store Cash 1250\nstore set Cash 99\n");
+    struct Case {
+        const char* layout;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, day INTEGER);", 3,
+         "laid out differently"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA "
+         "user_version=3;",
+         3, "made by a newer version of the game"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);", 0, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string data = tmp / ("data" + std::to_string(++n));
+        fs::create_directories(data);
+        std::string sql = std::string("PRAGMA journal_mode=WAL; ") + c.layout +
+                          " INSERT INTO prefs(key, value) VALUES('Cash', 1250);";
+        ASSERT_EQ(
+            std::system(("sqlite3 '" + data + "/babyhouse.db' \"" + sql + "\" >/dev/null").c_str()),
+            0);
+        std::string before = ReadAll(data + "/babyhouse.db");
+        Game game({"--headless", "--data-dir", data, "--script", tmp / "cash.drive"},
+                  tmp / "err.txt");
+        EXPECT_EQ(game.Wait(60), c.status) << c.layout << ReadAll(tmp / "err.txt");
+        std::string err = ReadAll(tmp / "err.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        if (c.status == 3) {
+            EXPECT_NE(err.find(data + "/babyhouse.db"), std::string::npos) << err;
+            EXPECT_TRUE(ReadAll(data + "/babyhouse.db") == before) << c.layout;
+        }
+    }
+}
+
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:
