@@ -311,29 +311,32 @@ TEST(AppProcess, AStoreOfAnotherVersionIsRefusedAndAnOlderOneMigrated) {
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:
+    // Xvfb picks a free display itself and writes its number to a pipe, so tests running side by
+    // side never share (and then kill) one server.
     VirtualDisplay() {
         if (system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        for (int n = 141; n < 190; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            std::string display = ":" + std::to_string(n);
-            std::string cmd[] = {"Xvfb",        display,     "-screen", "0",
-                                 "1280x720x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : cmd)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
-                pid_ = -1;
-            posix_spawn_file_actions_destroy(&actions);
-            if (pid_ > 0 && WaitForFile("/tmp/.X11-unix/X" + std::to_string(n), 10))
-                display_ = display;
-            return;
-        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        std::string cmd[] = {"Xvfb", "-displayfd",  fd,          "-screen",
+                             "0",    "1280x720x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : cmd)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (pid_ > 0 && !number.empty()) display_ = ":" + number;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -427,7 +430,8 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
               {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
                "PATH=" + (tmp / "bin") + ":" + (path ? path : "")});
     ASSERT_TRUE(game.Started());
-    auto until = Clock::now() + std::chrono::seconds(40);
+    // A loaded machine renders slowly: the clicks get time enough.
+    auto until = Clock::now() + std::chrono::seconds(100);
     auto lines = [&] {
         std::string opened = ReadAll(tmp / "opened.txt");
         return std::count(opened.begin(), opened.end(), '\n');
