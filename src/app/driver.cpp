@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "platform/persistent_store.h"
 #include "platform/records.h"
 #include "platform/registry.h"
+#include "services/gated_action.h"
 
 namespace bh {
 namespace {
@@ -351,6 +353,13 @@ void Driver::Load(const Words& w) {
 void Driver::Press(const std::string& call) {
     if (call.find('.') == std::string::npos) throw ScriptError("usage: press Class.Operation");
     std::vector<SceneObject*> widgets = DriveUi::WidgetsBoundTo(call);
+    // A widget behind the parental gate counts as bound to the call its gate holds back.
+    for (SceneObject* gated : DriveUi::WidgetsBoundTo("GatedAction.Request"))
+        if (const GatedAction* action = gated->Get<GatedAction>())
+            for (const EventBinding& held : action->onPassed)
+                if (held.call == call &&
+                    std::find(widgets.begin(), widgets.end(), gated) == widgets.end())
+                    widgets.push_back(gated);
     if (widgets.empty()) throw ScriptError("no active, interactable widget is bound to " + call);
     if (widgets.size() > 1) {
         std::string list;
