@@ -13,6 +13,7 @@
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "core/game_settings.h"
 #include "houseads/picture_decoder.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
@@ -106,6 +107,7 @@ int RunApp(int argc, char** argv) {
     if (!PersistentStore::Main().Open(options.dataDir, &error))
         return Fail(Driver::kGameFailed,
                     "cannot use the data directory " + options.dataDir + ": " + error);
+    GameSettings::Apply();
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);

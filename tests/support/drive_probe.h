@@ -47,6 +47,9 @@ class DriveProbe : public Behaviour {
     void RequestAd(int kind);
     void LoadScene(std::string name);
     TimedSequence Countdown();
+    // The audio system's music and effects volumes, for the settings scenarios.
+    static float MusicVolume();
+    static float EffectsVolume();
 
     static void Bind(ClassBinder<DriveProbe>& b);
 };
