@@ -8,6 +8,7 @@
 #include "app/drive_ui.h"
 #include "platform/ad_network.h"
 #include "platform/analytics_client.h"
+#include "platform/app_focus.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
@@ -277,6 +278,11 @@ void Driver::Execute(const Words& w) {
         double notches = Number(w[3]);
         if (std::abs(notches) > 1e6) throw ScriptError("wheel takes at most 1e6 notches");
         DriveUi::Wheel(p, float(notches));
+    } else if (cmd == "focus") {
+        Need(w, 2, 2, "focus lost|gained");
+        if (w[1].text != "lost" && w[1].text != "gained")
+            throw ScriptError("usage: focus lost|gained");
+        AppFocus::Report(w[1].text == "gained");
     } else if (cmd == "mouse") {
         Need(w, 2, 2, "mouse right");
         if (w[1].text != "right") throw ScriptError("usage: mouse right");

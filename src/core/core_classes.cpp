@@ -4,6 +4,7 @@
 #include "core/cash_awarded.h"
 #include "core/cash_display.h"
 #include "core/clock_timer.h"
+#include "core/focus_pause.h"
 #include "core/game_controller.h"
 #include "core/player_prf.h"
 #include "core/static_variables.h"
@@ -18,6 +19,7 @@ void RegisterCoreClasses() {
     Registry::Register<StaticVariables>("StaticVariables");
     Registry::Register<GameController>("GameController");
     Registry::Register<ButtonController>("ButtonController");
+    Registry::Register<FocusPause>("FocusPause");
     Registry::Register<PlayerPrf>("PlayerPrf");
     Registry::Register<CashDisplay>("CashDisplay");
     Registry::Register<CashAwarded>("CashAwarded");

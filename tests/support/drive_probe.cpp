@@ -89,6 +89,10 @@ float DriveProbe::EffectsVolume() {
     return AudioSystem::Get().BusVolume(AudioBus::Effects);
 }
 
+bool DriveProbe::AudioPaused() {
+    return AudioSystem::Get().Paused();
+}
+
 void DriveProbe::Bind(ClassBinder<DriveProbe>& b) {
     b.Field("count", &DriveProbe::count)
         .Field("speed", &DriveProbe::speed)
@@ -119,7 +123,8 @@ void DriveProbe::Bind(ClassBinder<DriveProbe>& b) {
         .Operation("LoadScene", &DriveProbe::LoadScene)
         .Operation("Countdown", &DriveProbe::Countdown)
         .StaticOperation("MusicVolume", &DriveProbe::MusicVolume)
-        .StaticOperation("EffectsVolume", &DriveProbe::EffectsVolume);
+        .StaticOperation("EffectsVolume", &DriveProbe::EffectsVolume)
+        .StaticOperation("AudioPaused", &DriveProbe::AudioPaused);
 }
 
 namespace {

@@ -50,6 +50,7 @@ class DriveProbe : public Behaviour {
     // The audio system's music and effects volumes, for the settings scenarios.
     static float MusicVolume();
     static float EffectsVolume();
+    static bool AudioPaused();
 
     static void Bind(ClassBinder<DriveProbe>& b);
 };
