@@ -21,6 +21,16 @@ std::string SettingsPanel::Dots(int volume) {
     return dots;
 }
 
+void SettingsPanel::ShowSettings() {
+    for (SettingsPanel* panel : Engine::Get().AllOf<SettingsPanel>())
+        if (panel->Owner() && !panel->Owner()->IsDestroyPending()) return panel->Open();
+    SceneObject* made = Engine::Get().Instantiate(kTemplateName);
+    if (SettingsPanel* panel = made ? made->Get<SettingsPanel>() : nullptr)
+        panel->Open();
+    else
+        Log::Error("The settings screen could not be made");
+}
+
 void SettingsPanel::Open() {
     ShowValues();
     Show(ConfirmPanel, false);
@@ -86,6 +96,7 @@ void SettingsPanel::Bind(ClassBinder<SettingsPanel>& b) {
         .Field("ReadAloudLabel", &SettingsPanel::ReadAloudLabel)
         .Field("AfterResetScene", &SettingsPanel::AfterResetScene)
         .Operation("Open", &SettingsPanel::Open)
+        .StaticOperation("ShowSettings", &SettingsPanel::ShowSettings)
         .Operation("Close", &SettingsPanel::Close)
         .Operation("MusicUp", &SettingsPanel::MusicUp)
         .Operation("MusicDown", &SettingsPanel::MusicDown)

@@ -23,6 +23,12 @@ class SettingsPanel : public Behaviour {
     Ref<Text> ReadAloudLabel;                  // scene: "ON" or "OFF"
     std::string AfterResetScene = "MainMenu";  // scene: where a reset progress starts again
 
+    static constexpr const char* kTemplateName = "SettingsPanel";
+
+    // Opens the screen of the loaded scenes, made from its template the first time: the main
+    // menu's and the pause screen's buttons need no screen object of their own in the scene.
+    static void ShowSettings();
+
     void Open();
     void Close();
     void MusicUp();
