@@ -107,7 +107,9 @@ int RunApp(int argc, char** argv) {
     if (!PersistentStore::Main().Open(options.dataDir, &error))
         return Fail(Driver::kGameFailed,
                     "cannot use the data directory " + options.dataDir + ": " + error);
+    // The player's volumes, now and after every scene load (a script may change the store).
     GameSettings::Apply();
+    Engine::Get().AddFrameHook(FramePhase::SceneLoaded, [] { GameSettings::Apply(); });
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
