@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cash_ledger.h"
 #include "core/player_prf.h"
 #include "core/static_variables.h"
 #include "platform/audio_system.h"
@@ -67,10 +68,13 @@ bool GameSettings::IsSettingKey(const std::string& key) {
 }
 
 bool GameSettings::ResetProgress() {
+    const int cashBefore = Store().GetInt(StaticVariables::Cash);
     if (!Store().ReplaceAll(PlayerPrf::FirstRunDefaults(), IsSettingKey)) {
         Log::Error("Progress was not reset: the store refused the write");
         return false;
     }
+    CashLedger::Report(CashReason::ProgressReset, cashBefore,
+                       Store().GetInt(StaticVariables::Cash));
     StaticVariables::CharachterId = 0;
     StaticVariables::levelId = 1;
     Log::Info("Progress reset to a fresh start; settings kept");

@@ -39,7 +39,7 @@ void ParentalGate::Digit(int digit) {
     }
     entry_ += char('0' + digit);
     ShowQuestion();
-    if (int(entry_.size()) < ParentalQuestion::kDigits) return;
+    if (int(entry_.size()) < question_.Digits()) return;
     const bool right = entry_ == std::to_string(question_.Answer());
     std::vector<EventBinding> calls = std::move(pending_);
     Close();
@@ -80,7 +80,7 @@ void ParentalGate::ShowQuestion() {
     if (!EntryText) return;
     // One slot per digit: typed digits, then blanks.
     std::string shown;
-    for (int i = 0; i < ParentalQuestion::kDigits; ++i) {
+    for (int i = 0; i < question_.Digits(); ++i) {
         if (i) shown += ' ';
         shown += i < int(entry_.size()) ? entry_[std::size_t(i)] : '_';
     }

@@ -17,7 +17,11 @@ std::string ParentalQuestion::InWords(int number) {
                                          "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
     static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
                                         "fifty", "sixty", "seventy", "eighty", "ninety"};
-    if (number < 0 || number > 99) return std::to_string(number);
+    if (number < 0 || number > 999) return std::to_string(number);
+    if (number >= 100) {
+        std::string words = std::string(kSmall[number / 100]) + " hundred";
+        return number % 100 ? words + " and " + InWords(number % 100) : words;
+    }
     if (number < 20) return kSmall[number];
     std::string words = kTens[number / 10];
     if (number % 10 != 0) words += std::string("-") + kSmall[number % 10];
