@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "core/game_settings.h"
 #include "houseads/picture_decoder.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
@@ -190,6 +191,9 @@ int RunApp(int argc, char** argv) {
     if (!PersistentStore::Main().Open(options.dataDir, &error))
         return FailShown(options, Driver::kGameFailed,
                          "cannot use the data directory " + options.dataDir + ": " + error);
+    // The player's volumes, now and after every scene load (a script may change the store).
+    GameSettings::Apply();
+    Engine::Get().AddFrameHook(FramePhase::SceneLoaded, [] { GameSettings::Apply(); });
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/app_focus.h"
 #include "platform/audio_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -144,6 +145,10 @@ void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::Report(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                AppFocus::Report(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
