@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "bh_source_paths.h"
+#include "bh_version.h"
 
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/asset_locator.h"
 #include "app/class_registration.h"
 #include "app/driver.h"
 #include "app/monkey.h"
@@ -33,24 +34,6 @@
 namespace bh {
 namespace {
 
-// The assets folder: --assets, $BABYHOUSE_ASSETS, beside an installed binary, or the source tree.
-std::string FindAssetDir(const Options& options) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    if (!options.assetDir.empty()) return options.assetDir;
-    if (const char* env = std::getenv("BABYHOUSE_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path() / "../share/babyhouse/assets");
-    }
-    candidates.push_back(BH_SOURCE_ASSET_DIR);
-    for (const auto& c : candidates)
-        if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
-    return BH_SOURCE_ASSET_DIR;
-}
-
 bool ReadScript(const std::string& name, std::string* text) {
     if (name == "-") {
         std::stringstream all;
@@ -71,12 +54,26 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// Assets that are there but cannot be read: the reason, and what the player can do about it.
+std::string DamagedAssets(const std::string& reason) {
+    return "the game's assets in " + Assets::Dir() + " are damaged: " + reason +
+           "; reinstall the game (or fix the assets folder BABYHOUSE_ASSETS or --assets names)";
+}
+
 // Every frame a script or the monkey asks for first looks for a stop request.
 std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
     return [frame = std::move(frame)](double dt) {
         StopSignal::ThrowIfPending();
         frame(dt);
     };
+}
+
+// A player who started the game from a desktop sees no terminal: in window mode the reason the
+// game cannot start is also shown in a message box.
+int FailShown(const Options& options, int status, const std::string& message) {
+    Fail(status, message);
+    if (!options.headless) WindowBackend::ShowError("Baby House", message);
+    return status;
 }
 
 // The run itself, once everything is open; StopRequested leaves it between two frames.
@@ -95,7 +92,8 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
             WindowBackend window;
             WindowOptions windowOptions;
             windowOptions.vsync = options.vsync;
-            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+            if (!window.Open(windowOptions, &error))
+                return FailShown(options, Driver::kGameFailed, error);
             monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
             status = monkey.Run();
             Engine::Get().Reset();
@@ -109,7 +107,8 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
         WindowBackend window;
         WindowOptions windowOptions;
         windowOptions.vsync = options.vsync;
-        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+        if (!window.Open(windowOptions, &error))
+            return FailShown(options, Driver::kGameFailed, error);
         if (!options.script.empty()) {
             Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
             driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
@@ -120,14 +119,6 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
         Engine::Get().Reset();
         window.Close();
     }
-    return status;
-}
-
-// A player who started the game from a desktop sees no terminal: in window mode the reason the
-// game cannot start is also shown in a message box.
-int FailShown(const Options& options, int status, const std::string& message) {
-    Fail(status, message);
-    if (!options.headless) WindowBackend::ShowError("Baby House", message);
     return status;
 }
 
@@ -142,7 +133,11 @@ int RunApp(int argc, char** argv) {
         return Driver::kScriptError;
     }
     if (options.help) {
-        std::cout << Options::Usage();
+        std::cout << Options::Help();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "babyhouse " << BH_VERSION << "\n";
         return 0;
     }
     if (options.headless && options.script.empty() && !options.monkey)
@@ -160,8 +155,11 @@ int RunApp(int argc, char** argv) {
                              "cannot use the data directory " + options.dataDir + ": " + error);
     }
 
-    Assets::SetDir(FindAssetDir(options));
-    if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
+    std::string assetDir = AssetLocator::FindForThisGame(options.assetDir, &error);
+    if (assetDir.empty()) return FailShown(options, Driver::kGameFailed, error);
+    Assets::SetDir(assetDir);
+    if (!Assets::LoadLibrary(Assets::Dir(), &error))
+        return FailShown(options, Driver::kGameFailed, DamagedAssets(error));
     RegisterAllClasses();
 
     std::uint64_t seed =
@@ -200,7 +198,11 @@ int RunApp(int argc, char** argv) {
         WebRequest::RunInline(true);
         PictureDecoder::RunInline(true);
     }
-    if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
+    if (!Engine::Get().LoadSceneNow(first, &error))
+        return FailShown(
+            options, Driver::kGameFailed,
+            "cannot start the scene \"" + first + "\": " + error +
+                "; if the game was installed, its assets may be damaged: reinstall it");
 
     int status = 0;
     try {
