@@ -54,6 +54,12 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// A data directory the game cannot write: the reason, and what the player can do about it.
+std::string UnusableDataDir(const std::string& dir, const std::string& reason) {
+    return "cannot use the data directory " + dir + ": " + reason +
+           "; check that it is a folder you may write to, or name another with --data-dir DIR";
+}
+
 // Assets that are there but cannot be read: the reason, and what the player can do about it.
 std::string DamagedAssets(const std::string& reason) {
     return "the game's assets in " + Assets::Dir() + " are damaged: " + reason +
@@ -151,8 +157,7 @@ int RunApp(int argc, char** argv) {
         case DataDirLock::Result::Busy:
             return FailShown(options, Driver::kGameFailed, error);
         case DataDirLock::Result::Failed:
-            return FailShown(options, Driver::kGameFailed,
-                             "cannot use the data directory " + options.dataDir + ": " + error);
+            return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
     }
 
     std::string assetDir = AssetLocator::FindForThisGame(options.assetDir, &error);
@@ -186,8 +191,7 @@ int RunApp(int argc, char** argv) {
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
 
     if (!PersistentStore::Main().Open(options.dataDir, &error))
-        return FailShown(options, Driver::kGameFailed,
-                         "cannot use the data directory " + options.dataDir + ": " + error);
+        return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);

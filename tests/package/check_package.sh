@@ -64,6 +64,10 @@ run play 0 "" "$game" --headless --data-dir "$work/data" --seed 1 --script "$her
 # Window mode with no display: the reason and what to do, and a failing status.
 run no_display 3 "is a display available?" env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$work/data"
 
+# A data directory that cannot be made: the reason and what to do.
+touch "$work/a_file"
+run data_dir 3 "name another with --data-dir DIR" "$game" --headless --data-dir "$work/a_file/babyhouse" --script "$here/installed_play.drive"
+
 # Damaged assets: the game names them and says what to do.
 cp "$share/babyhouse/assets/materials.json" "$work/materials.json"
 printf '{ "materials": [ { "name": ' >"$share/babyhouse/assets/materials.json"
