@@ -11,7 +11,7 @@ const char* Options::Usage() {
            "[--seed N]\n"
            "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
            "[--analytics-url URL]\n"
-           "                 [--monkey-log FILE] [--inline-downloads]\n";
+           "                 [--monkey-log FILE] [--goals] [--inline-downloads]\n";
 }
 
 std::string Options::DefaultDataDir() {
@@ -79,6 +79,8 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
             seed = n;
         } else if (arg == "--inline-downloads") {
             inlineDownloads = true;
+        } else if (arg == "--goals") {
+            monkeyGoals = true;
         } else if (arg == "--monkey-log") {
             if (!value(&monkeyLog)) return false;
         } else if (arg == "--monkey") {
@@ -96,6 +98,10 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
     }
     if (!script.empty() && monkey) {
         *error = "--script and --monkey cannot be used together";
+        return false;
+    }
+    if (monkeyGoals && !monkey) {
+        *error = "--goals needs --monkey N";
         return false;
     }
     if (!monkeyLog.empty() && !monkey) {
