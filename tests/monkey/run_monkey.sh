@@ -111,6 +111,9 @@ replay() {
 goals() {
   local events=$1 least=$2
   shift 2
+  "$exe" --headless --goals --data-dir "$work/data" >/dev/null 2>"$work/err" &&
+    fail "--goals without --monkey ran"
+  grep -qF -- "--goals needs --monkey N" "$work/err" || { cat "$work/err"; fail "no word on --goals alone"; }
   for seed in "$@"; do
     rm -rf "$work/data"
     "$exe" --headless --monkey "$events" --goals --seed "$seed" --data-dir "$work/data" \
@@ -146,6 +149,8 @@ goal_faults() {
   done <<'CASES'
 award twice|cash: level award: a second level award in one level
 unlock two|levels: the stored highest level rose from 1 to 3 after level 1
+unlock none|levels: level 1 was completed as the highest unlocked, and level 2 was not unlocked
+no award|award: level 1 is complete and paid no award in 60 frames
 CASES
 }
 

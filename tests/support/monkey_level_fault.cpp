@@ -9,15 +9,26 @@
 
 namespace bh {
 
-// Late in the frame the level was finished in, once its award and unlock are written.
+// Late in the frame, after the level's own work: the frame it was finished in, with its award and
+// unlock written.
 void MonkeyLevelFault::OnLateFrame() {
     using SV = StaticVariables;
-    if (planted_ || !SV::LevelComplete || !SV::OneTime) return;
+    if (planted_) return;
+    if (fault == "no award") {
+        if (++frames_ < 120) return;
+        planted_ = true;
+        SV::OneTime = true;
+        SV::LevelComplete = true;
+        return;
+    }
+    if (!SV::LevelComplete || !SV::OneTime) return;
     planted_ = true;
     if (fault == "award twice") {
         if (GameController* main = Engine::Get().FindFirstLive<GameController>()) main->AwardCash();
     } else if (fault == "unlock two") {
         PersistentStore::Main().SetInt(SV::LevelPrefs, SV::levelId + 2);
+    } else if (fault == "unlock none") {
+        PersistentStore::Main().SetInt(SV::LevelPrefs, SV::levelId);
     } else {
         Log::Warning("MonkeyLevelFault: no fault named \"" + fault + "\"");
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A fault on demand in a level, for the monkey tester's own tests: added to a copy of the
-// gameplay scene, it breaks a rule of finishing a level the moment the level pays its award, and
-// the monkey playing toward the goals must name it.
+// gameplay scene, it breaks a rule of finishing a level, and the monkey playing toward the goals
+// must name it.
 
 #include <string>
 
@@ -12,8 +12,9 @@ namespace bh {
 
 class MonkeyLevelFault : public Behaviour {
   public:
-    // "award twice": the award is paid a second time; "unlock two": the level after the next one
-    // is unlocked too.
+    // When the level pays its award: "award twice" pays it a second time, "unlock two" unlocks
+    // the level after the next one too, "unlock none" takes the unlock back. "no award": two
+    // seconds into the level it counts as complete with its award taken for paid.
     std::string fault;
 
     void OnLateFrame() override;
@@ -22,6 +23,7 @@ class MonkeyLevelFault : public Behaviour {
 
   private:
     bool planted_ = false;
+    int frames_ = 0;
 };
 
 }  // namespace bh
