@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "app/monkey_invariants.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "platform/camera.h"
@@ -64,6 +66,12 @@ bool Owned(int character) {
     return PersistentStore::Main().GetInt(SV::CharPrefs + std::to_string(character)) == 1;
 }
 
+std::string Metres(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", double(v));
+    return buffer;
+}
+
 glm::vec3 Flat(glm::vec3 v) {
     v.y = 0.0f;
     const float length = glm::length(v);
@@ -75,7 +83,8 @@ glm::vec3 Flat(glm::vec3 v) {
 // Mostly the highest unlocked level; now and then one played before, which pays again and must
 // unlock nothing.
 int MonkeyGoals::LevelToPlay(int roll) {
-    const int highest = std::clamp(PersistentStore::Main().GetInt(SV::LevelPrefs), 1, 10);
+    const int highest =
+        std::clamp(PersistentStore::Main().GetInt(SV::LevelPrefs), 1, MonkeyInvariants::kLevels);
     return roll < 25 ? 1 + roll % highest : highest;
 }
 
@@ -134,7 +143,7 @@ MonkeyGoal MonkeyGoals::InLevel(int roll) {
     // The finished level's dialog: on to the next level mostly, now and then home or once more.
     if (Find(targets, "GameController.NextLevelButton")) {
         // After the last level there is no next one: home to choose another, half the time.
-        const int home = SV::levelId >= 10 ? 50 : 10;
+        const int home = SV::levelId >= MonkeyInvariants::kLevels ? 50 : 10;
         if (roll < home) return TapFirst(targets, {"GameController.HomeButton"});
         roll -= home;
         if (roll < 10) return TapFirst(targets, {"GameController.Restart"});
@@ -169,9 +178,9 @@ MonkeyGoal MonkeyGoals::Walk() {
     g.target = sticks.front();
     g.push = glm::normalize(input) * g.target.reach;
     const float seconds = distance / kWalkSpeed;
-    g.frames = std::clamp(int(std::ceil(seconds * 60.0f)), 2, kLongestHold);
-    g.what = "goal: walk toward " + std::to_string(waypoint.x) + ", " + std::to_string(waypoint.z) +
-             " (" + std::to_string(distance) + " m)";
+    g.frames = std::clamp(int(std::ceil(seconds / kFrameSeconds)), 2, kLongestHold);
+    g.what = "goal: walk toward (" + Metres(waypoint.x) + ", " + Metres(waypoint.z) + "), " +
+             Metres(distance) + " m off";
     return g;
 }
 

@@ -25,6 +25,7 @@ class MonkeyGoals {
   public:
     // The way the baby walks at the stick's rim, metres per second; the hold is reckoned from it.
     static constexpr float kWalkSpeed = 3.0f;
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;  // the monkey's frame
     static constexpr int kLongestHold = 30;  // frames; the stick is aimed again after this
     static constexpr float kFlick = 150.0f;  // a quick drag this long turns the level pager a page
     static constexpr int kFlickFrames = 12;
