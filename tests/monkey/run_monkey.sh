@@ -105,6 +105,11 @@ replay() {
   "$exe" --headless --seed 11 --inline-downloads --data-dir "$work/b" --script "$work/replay.drive" >"$work/b.json" \
     2>"$work/err" || { tail -n 20 "$work/err"; fail "the replay script failed"; }
   grep -q '"Cash"' "$work/a.json" || fail "no store printed"
+  # Played toward the goals, the run got past the first level, so the replay repeats wins too.
+  if [ "$*" = --goals ]; then
+    levels=$(sed -n 's/^ *"Levels": \([0-9]*\).*/\1/p' "$work/a.json")
+    [ "${levels:-0}" -ge 2 ] || { cat "$work/a.json"; fail "the goal run unlocked no level"; }
+  fi
   cmp -s "$work/a.json" "$work/b.json" || { diff "$work/a.json" "$work/b.json"; fail "the replay ended elsewhere"; }
 }
 
