@@ -91,7 +91,7 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
     int status = 0;
     if (options.monkey) {
         Monkey monkey(MonkeySettings{*options.monkey, seed, options.dataDir, options.scene,
-                                     options.monkeyLog});
+                                     options.monkeyLog, options.monkeyGoals});
         if (options.headless) {
             monkey.SetFrameRunner(StoppableFrames(headlessFrame));
             status = monkey.Run();

@@ -102,7 +102,7 @@ int Monkey::Run() {
         std::cerr << "babyhouse: " << error << "\n";
         return Driver::kScriptError;
     }
-    script_.Header(settings_.seed, settings_.events, settings_.scene,
+    script_.Header(settings_.seed, settings_.events, settings_.goals, settings_.scene,
                    PersistentStore::Main().All());
     // Quiet, but for BH_MONKEY_ECHO: the log lines then go out as usual, to compare a run with
     // the replay of its log.
@@ -140,6 +140,7 @@ void Monkey::Fail(const std::string& problem) const {
               << ", frame " << Time::FrameCount() << "\n  repeat: babyhouse --headless --monkey "
               << number_ << " --seed " << settings_.seed
               << (settings_.scene.empty() ? "" : " --scene " + settings_.scene)
+              << (settings_.goals ? " --goals" : "")
               << " on a data directory like this one at the start (or replay --monkey-log)\n"
               << "  last log lines:\n";
     const auto& lines = Log::Lines();
@@ -234,6 +235,11 @@ MonkeyEvent Monkey::NextEvent() {
     }
     // A player's first touch of a new scene comes after its first frame has set it up.
     if (freshScene_) return MonkeyEvent{"let the new scene start", {Frames(1)}};
+    if (settings_.goals && Chance(kGoalShare)) return GoalEvent();
+    return RandomEvent();
+}
+
+MonkeyEvent Monkey::RandomEvent() {
     if (AdTestNetwork::Get().IsShowing() && Chance(0.5)) return AnswerAd();
     const int roll = Int(0, 99);
     if (roll < 45) return TapWidget();
@@ -244,6 +250,46 @@ MonkeyEvent Monkey::NextEvent() {
     if (roll < 84) return HoldKeys();
     if (roll < 98) return Wait();
     return GoOffline();
+}
+
+MonkeyEvent Monkey::GoalEvent() {
+    if (AdTestNetwork::Get().IsShowing()) return AnswerAd();
+    MonkeyGoal goal = goals_.Next(Int(0, 99));
+    switch (goal.kind) {
+        case MonkeyGoal::Kind::Tap:
+            return Tap(goal.target, "goal: tap");
+        case MonkeyGoal::Kind::Walk:
+            // Now and then a little off the way, as a thumb is: it also frees a baby caught on
+            // a corner the straight push keeps it against.
+            if (Chance(0.2)) {
+                const float turn = Real(-0.6f, 0.6f);
+                const float c = std::cos(turn), s = std::sin(turn);
+                goal.push =
+                    glm::vec2(c * goal.push.x - s * goal.push.y, s * goal.push.x + c * goal.push.y);
+            }
+            return PushStick(goal.target, goal.push, goal.frames, goal.what);
+        case MonkeyGoal::Kind::Flick:
+            return DragBy(goal.target.centre, goal.push, goal.frames, goal.what);
+        case MonkeyGoal::Kind::None:
+            break;
+    }
+    const int frames = Int(10, 30);
+    return MonkeyEvent{"goal: wait " + std::to_string(frames) + " frames for the game",
+                       {Frames(frames)}};
+}
+
+MonkeyEvent Monkey::PushStick(const MonkeyTarget& stick, glm::vec2 push, int frames,
+                              const std::string& what) {
+    const glm::vec2 to = stick.centre + push;
+    MonkeyEvent e{what + ": push the stick " + stick.label + " by " + PointText(push) + " for " +
+                      std::to_string(frames) + " frames",
+                  {}};
+    e.steps.push_back(At(Kind::PointerDown, stick.centre));
+    e.steps.push_back(At(Kind::PointerMove, to));
+    e.steps.push_back(Frames(frames));
+    e.steps.push_back(At(Kind::PointerUp, to));
+    e.steps.push_back(Frames(1));
+    return e;
 }
 
 MonkeyEvent Monkey::Tap(const MonkeyTarget& target, const std::string& what) {
@@ -279,8 +325,12 @@ MonkeyEvent Monkey::Drag() {
     }
     glm::vec2 delta(Real(-700.0f, 700.0f), Real(-400.0f, 400.0f));
     const int steps = Int(2, 40);
-    MonkeyEvent e{"drag " + label + " from " + PointText(from) + " by " + PointText(delta) +
-                      " over " + std::to_string(steps) + " frames",
+    return DragBy(from, delta, steps, "drag " + label);
+}
+
+MonkeyEvent Monkey::DragBy(glm::vec2 from, glm::vec2 delta, int steps, const std::string& what) {
+    MonkeyEvent e{what + " from " + PointText(from) + " by " + PointText(delta) + " over " +
+                      std::to_string(steps) + " frames",
                   {}};
     e.steps.push_back(At(Kind::PointerDown, from));
     for (int i = 1; i <= steps; ++i) {

@@ -3,7 +3,8 @@
 // anywhere, drags, stick moves, keys, waits, closing and watching ads, the device going offline)
 // through the same paths a player's touches take, follows the scenes the taps lead to, goes back
 // to the menus when nothing happens for a long while, and checks the game's invariants after
-// every step and frame. A seed repeats a run exactly.
+// every step and frame. A seed repeats a run exactly. With goals it plays mostly as a player who
+// wants to get on (MonkeyGoals), so levels are completed and their awards and unlocks are checked.
 
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "app/driver.h"
+#include "app/monkey_goals.h"
 #include "app/monkey_invariants.h"
 #include "app/monkey_script.h"
 #include "app/monkey_targets.h"
@@ -25,6 +27,7 @@ struct MonkeySettings {
     std::string dataDir;
     std::string scene;    // the first scene, when it is not the build list's first
     std::string logFile;  // the events as a drive script; empty: none
+    bool goals = false;   // mostly play toward the level's objectives, as a player who gets on
 };
 
 class Monkey {
@@ -33,6 +36,7 @@ class Monkey {
     static constexpr int kStuckFrames = 90 * 60;   // nothing happened for 90 s: go back
     static constexpr int kEventFrames = 20000;     // no event of ours takes this long
     static constexpr double kHangSeconds = 120.0;  // a frame this long never ends
+    static constexpr double kGoalShare = 0.85;     // with goals: the share of goal-directed events
 
     explicit Monkey(MonkeySettings settings);
     void SetFrameRunner(std::function<void(double)> runner) { driver_.SetFrameRunner(runner); }
@@ -45,9 +49,14 @@ class Monkey {
     };
 
     MonkeyEvent NextEvent();
+    MonkeyEvent RandomEvent();
+    MonkeyEvent GoalEvent();
+    MonkeyEvent PushStick(const MonkeyTarget& stick, glm::vec2 push, int frames,
+                          const std::string& what);
     MonkeyEvent TapWidget();
     MonkeyEvent TapAnywhere();
     MonkeyEvent Drag();
+    MonkeyEvent DragBy(glm::vec2 from, glm::vec2 delta, int steps, const std::string& what);
     MonkeyEvent MoveStick();
     MonkeyEvent PressKey();
     MonkeyEvent HoldKeys();
@@ -73,6 +82,7 @@ class Monkey {
     std::mt19937_64 rng_;
     Driver driver_;
     MonkeyInvariants invariants_;
+    MonkeyGoals goals_;
     MonkeyScript script_;
     MonkeyWatchdog watchdog_{kHangSeconds};
     long number_ = 0;

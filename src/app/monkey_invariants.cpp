@@ -60,6 +60,9 @@ std::string CheckAward(const CashChange& c, int awardsBefore) {
     if (!controller || entry < 0 || entry >= int(controller->LevelAwardCash.size()))
         return "a level award with no award entry for level " + std::to_string(SV::levelId);
     const int award = controller->LevelAwardCash[std::size_t(entry)];
+    if (award <= 0)
+        return "level " + std::to_string(SV::levelId) + "'s award is " + std::to_string(award) +
+               ": a win never leaves the cash lower";
     if (c.after != SaturatingCount::Add(c.before, award))
         return "level " + std::to_string(SV::levelId) + " paid " + Amount(c) + ", its award is " +
                std::to_string(award);
@@ -129,7 +132,15 @@ void MonkeyInvariants::OnCashChange(const CashChange& change) {
     if (change.reason == CashReason::LevelAward) {
         ++awardsThisLevel_;
         awardSinceCheck_ = true;
+        ++levelsWon_[SV::levelId];
     }
+    if (change.reason == CashReason::Purchase)
+        winCash_ = -1;
+    else if (winCash_ >= 0 && change.after < winCash_ && problem.empty() && broken_.empty())
+        broken_ = std::string("cash: ") + CashLedger::ReasonName(change.reason) + ": it left " +
+                  std::to_string(change.after) + ", lower than the " + std::to_string(winCash_) +
+                  " the last win left";
+    if (change.reason == CashReason::LevelAward) winCash_ = change.after;
     if (change.reason == CashReason::Purchase && change.item >= 0 && change.item < kCharacters)
         bought_[std::size_t(change.item)] = true;
     cash_ = change.after;
@@ -196,6 +207,7 @@ void MonkeyInvariants::NoteScene() {
     if (loads == loadCount_) return;
     loadCount_ = loads;
     awardsThisLevel_ = 0;
+    framesUnpaid_ = 0;
     ++progressMarks_;
     const std::string scene = Engine::Get().ActiveSceneName();
     ++scenesEntered_[scene];
@@ -226,8 +238,13 @@ std::string MonkeyInvariants::CheckLevels() {
     if (now < was)
         return "levels: the stored highest level went down from " + std::to_string(was) + " to " +
                std::to_string(now);
+    const bool wonHighest = award && SV::levelId == was;
+    if (now == was + 1 && wonHighest) return "";
+    if (now == was && wonHighest && was < kLevels)
+        return "levels: level " + std::to_string(was) +
+               " was completed as the highest unlocked, and level " + std::to_string(was + 1) +
+               " was not unlocked";
     if (now == was || (was == 0 && now == 1)) return "";
-    if (now == was + 1 && award && SV::levelId == was) return "";
     return "levels: the stored highest level rose from " + std::to_string(was) + " to " +
            std::to_string(now) +
            (award ? " after level " + std::to_string(SV::levelId) : " with no level completed");
@@ -263,6 +280,14 @@ std::string MonkeyInvariants::CheckGameState() const {
         return "GamePlay runs with character " + std::to_string(SV::CharachterId) +
                ", which is not owned";
     return "";
+}
+
+std::string MonkeyInvariants::CheckAwardPaid() {
+    framesUnpaid_ =
+        InGamePlay() && SV::LevelComplete && awardsThisLevel_ == 0 ? framesUnpaid_ + 1 : 0;
+    if (framesUnpaid_ <= kAwardFrames) return "";
+    return "award: level " + std::to_string(SV::levelId) + " is complete and paid no award in " +
+           std::to_string(kAwardFrames) + " frames";
 }
 
 std::string MonkeyInvariants::CheckShownCash() {
@@ -308,6 +333,14 @@ std::string MonkeyInvariants::Summary() const {
     for (const auto& [reason, count] : cashChanges_)
         out += std::string(" ") + CashLedger::ReasonName(reason) + " " + std::to_string(count);
     if (cashChanges_.empty()) out += " none";
+    int won = 0;
+    std::string which;
+    for (const auto& [level, count] : levelsWon_) {
+        won += count;
+        which += " " + std::to_string(level) + (count > 1 ? "x" + std::to_string(count) : "");
+    }
+    out += "; levels completed: " + std::to_string(won) +
+           (which.empty() ? "" : " (" + which.substr(1) + ")");
     return out;
 }
 
@@ -324,6 +357,7 @@ std::string MonkeyInvariants::AfterStep() {
 
 std::string MonkeyInvariants::AfterFrame() {
     std::string problem = AfterStep();
+    if (problem.empty()) problem = CheckAwardPaid();
     if (problem.empty()) problem = CheckShownCash();
     if (problem.empty() && Time::Scale() != 0.0f && Time::Scale() != 1.0f)
         problem = "the time scale is " + std::to_string(Time::Scale());

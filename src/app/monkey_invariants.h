@@ -1,7 +1,9 @@
 #pragma once
 // The rules the game must keep whatever the player does, checked by the monkey tester between
 // its steps and after every frame: the level and baby while a level runs, the cash (stored and
-// shown) and who may change it, ownership and unlocked levels that only grow by their own rules,
+// shown) and who may change it, a completed level paying its award once and unlocking the next
+// level only, the cash never lower after a win, ownership and unlocked levels that only grow by
+// their own rules,
 // the time scale, and no error line the game is not meant to write.
 
 #include <array>
@@ -24,6 +26,8 @@ class MonkeyInvariants {
     static constexpr int kLevels = 10;
     // A load requested and not taken effect after this many frames never will.
     static constexpr int kLoadFrames = 600;
+    // A level seen complete has paid its award within this many frames.
+    static constexpr int kAwardFrames = 60;
 
     MonkeyInvariants() = default;
     ~MonkeyInvariants();
@@ -41,7 +45,7 @@ class MonkeyInvariants {
     static bool AllowedError(const std::string& line);
     // Something the player's steps changed that counts as progress (for the stuck detector).
     std::uint64_t ProgressMarks() const { return progressMarks_; }
-    // What the run went through: scenes entered and cash changes by writer.
+    // What the run went through: scenes entered, cash changes by writer, levels completed.
     std::string Summary() const;
 
   private:
@@ -52,6 +56,7 @@ class MonkeyInvariants {
     std::string CheckLevels();
     std::string CheckOwnership();
     std::string CheckGameState() const;
+    std::string CheckAwardPaid();
     std::string CheckShownCash();
     std::string CheckLog();
     void CountRewards();
@@ -64,6 +69,9 @@ class MonkeyInvariants {
     std::array<bool, kCharacters> bought_{};
     bool awardSinceCheck_ = false;
     int awardsThisLevel_ = 0;
+    int framesUnpaid_ = 0;  // frames a complete level has gone without its award
+    int winCash_ = -1;      // the cash the last win left, until a purchase spends it; -1: none
+    std::map<int, int> levelsWon_;
     int rewardsEarned_ = 0;
     int rewardsCollected_ = 0;
     bool menusChoseBaby_ = false;

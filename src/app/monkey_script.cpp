@@ -52,11 +52,12 @@ bool MonkeyScript::Open(const std::string& path, std::string* error) {
     return true;
 }
 
-void MonkeyScript::Header(std::uint64_t seed, long events, const std::string& scene,
+void MonkeyScript::Header(std::uint64_t seed, long events, bool goals, const std::string& scene,
                           const std::vector<std::pair<std::string, int>>& store) {
     if (!out_.is_open()) return;
-    out_ << "# The monkey run with seed " << seed << " and " << events
-         << " events, as a drive script. Replay it with\n#   babyhouse --headless --seed " << seed
+    out_ << "# The monkey run with seed " << seed << " and " << events << " events"
+         << (goals ? " played toward the goals" : "")
+         << ", as a drive script. Replay it with\n#   babyhouse --headless --seed " << seed
          << (scene.empty() ? "" : " --scene " + scene)
          << " --inline-downloads --data-dir DIR --script FILE\n# The store the run started "
             "from:\nstore clear\n";

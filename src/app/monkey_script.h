@@ -43,7 +43,7 @@ class MonkeyScript {
     // An empty path writes nothing.
     bool Open(const std::string& path, std::string* error);
     // How the run started: the command line to replay it with and the store it started from.
-    void Header(std::uint64_t seed, long events, const std::string& scene,
+    void Header(std::uint64_t seed, long events, bool goals, const std::string& scene,
                 const std::vector<std::pair<std::string, int>>& store);
     void Event(long number, const MonkeyEvent& event);
     void Close();

@@ -30,7 +30,10 @@ void Consider(std::vector<MonkeyTarget>& out, SceneObject* o,
     glm::vec2 centre = UiSystem::Get().CenterOf(o);
     if (!Reachable(o, centre)) return;
     std::string calls = Calls(bindings);
-    out.push_back({o, centre, 0.0f, o->Path() + (calls.empty() ? "" : " (" + calls + ")")});
+    MonkeyTarget target{o, centre, 0.0f, o->Path() + (calls.empty() ? "" : " (" + calls + ")"), {}};
+    for (const EventBinding& b : bindings)
+        target.calls.push_back(b.call);
+    out.push_back(std::move(target));
 }
 
 // The touch at `point` lands on `o` or on something inside it.
@@ -73,8 +76,11 @@ std::vector<MonkeyTarget> MonkeyTargets::Scrollable() {
         UiRect view = s->ViewRect();
         glm::vec2 centre = view.Center();
         if (!Lands(s->Owner(), centre)) continue;
-        out.push_back(
-            {s->Owner(), centre, 0.5f * std::min(view.size.x, view.size.y), s->Owner()->Path()});
+        out.push_back({s->Owner(),
+                       centre,
+                       0.5f * std::min(view.size.x, view.size.y),
+                       s->Owner()->Path(),
+                       {}});
     }
     return out;
 }
@@ -86,7 +92,7 @@ std::vector<MonkeyTarget> MonkeyTargets::Sticks() {
         glm::vec2 centre = UiSystem::Get().CenterOf(j->Owner());
         if (!Lands(j->Owner(), centre)) continue;
         out.push_back(
-            {j->Owner(), centre, float(std::max(1, j->MovementRange)), j->Owner()->Path()});
+            {j->Owner(), centre, float(std::max(1, j->MovementRange)), j->Owner()->Path(), {}});
     }
     return out;
 }

@@ -14,8 +14,9 @@ class SceneObject;
 struct MonkeyTarget {
     SceneObject* object = nullptr;
     glm::vec2 centre{0.0f};
-    float reach = 0.0f;  // the stick's travel; half the smaller side of a scroll view
-    std::string label;   // path and bound operations, for people
+    float reach = 0.0f;              // the stick's travel; half the smaller side of a scroll view
+    std::string label;               // path and bound operations, for people
+    std::vector<std::string> calls;  // the operations a tap runs, as Class.Operation
 };
 
 class MonkeyTargets {

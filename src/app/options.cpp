@@ -11,7 +11,7 @@ const char* Options::Usage() {
            "[--seed N]\n"
            "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
            "[--analytics-url URL]\n"
-           "                 [--monkey-log FILE] [--inline-downloads] [--version] [--help]\n";
+           "                 [--monkey-log FILE] [--goals] [--inline-downloads] [--version] [--help]\n";
 }
 
 std::string Options::Help() {
@@ -32,6 +32,7 @@ std::string Options::Help() {
            "  --seed N              repeatable random choices\n"
            "  --monkey N            play N random player events, checking the game's rules\n"
            "  --monkey-log FILE     write the monkey's events as a drive script\n"
+           "  --goals               with --monkey: mostly play toward the current objective\n"
            "  --inline-downloads    finish each download when it starts (exact repeats)\n"
            "  --scene-dir DIR       another folder searched for scenes by name\n"
            "  --assets DIR          use the assets folder DIR\n"
@@ -111,6 +112,8 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
             seed = n;
         } else if (arg == "--inline-downloads") {
             inlineDownloads = true;
+        } else if (arg == "--goals") {
+            monkeyGoals = true;
         } else if (arg == "--monkey-log") {
             if (!value(&monkeyLog)) return false;
         } else if (arg == "--monkey") {
@@ -128,6 +131,10 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
     }
     if (!script.empty() && monkey) {
         *error = "--script and --monkey cannot be used together";
+        return false;
+    }
+    if (monkeyGoals && !monkey) {
+        *error = "--goals needs --monkey N";
         return false;
     }
     if (!monkeyLog.empty() && !monkey) {

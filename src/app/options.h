@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<long> monkey;
     std::string monkeyLog;         // the monkey's events as a drive script
+    bool monkeyGoals = false;      // the monkey mostly plays toward the level's objectives
     bool inlineDownloads = false;  // each download done when it starts, for exact repeats
     std::vector<std::string> sceneDirs;
     std::string assetDir;
