@@ -365,6 +365,15 @@ TEST(AppProcess, AnUnsendableAnalyticsRowNeverBlocksTheGamesEvents) {
         std::string::npos);
 }
 
+// The settings of a window-mode run on `display`. The GL driver and X libraries keep allocations
+// until exit: in the sanitizer build a window run checks memory errors but not leaks.
+std::vector<std::string> WindowEnvironment(const std::string& display) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                "detect_leaks=0"};
+}
+
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:
@@ -412,8 +421,7 @@ TEST(AppProcess, StopSignalsEndEveryModePromptlyWithTheStoreClosed) {
     WriteFile(tmp / "wait.drive", kLongWait);
     VirtualDisplay display;
     ASSERT_FALSE(display.Display().empty()) << "Xvfb is needed for the window runs";
-    std::vector<std::string> windowEnv = {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy",
-                                          "LIBGL_ALWAYS_SOFTWARE=1"};
+    std::vector<std::string> windowEnv = WindowEnvironment(display.Display());
     struct Case {
         const char* mode;
         std::vector<std::string> args;
@@ -479,10 +487,10 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     script += "wait 60\n";
     WriteFile(tmp / "clicks.drive", script);
     const char* path = std::getenv("PATH");
+    std::vector<std::string> env = WindowEnvironment(display.Display());
+    env.push_back("PATH=" + (tmp / "bin") + ":" + (path ? path : ""));
     Game game({"--data-dir", tmp / "data", "--script", tmp / "clicks.drive", "--no-vsync"},
-              tmp / "err.txt",
-              {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
-               "PATH=" + (tmp / "bin") + ":" + (path ? path : "")});
+              tmp / "err.txt", env);
     ASSERT_TRUE(game.Started());
     auto until = Clock::now() + std::chrono::seconds(40);
     auto lines = [&] {
