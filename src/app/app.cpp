@@ -83,6 +83,22 @@ int FailShown(const Options& options, int status, const std::string& message) {
     return status;
 }
 
+// Runs `play` in the open window; the scene goes before the window does, also when a stop
+// request leaves the run early.
+int InWindow(WindowBackend& window, const std::function<int()>& play) {
+    int status = 0;
+    try {
+        status = play();
+    } catch (const StopRequested&) {
+        Engine::Get().Reset();
+        window.Close();
+        throw;
+    }
+    Engine::Get().Reset();
+    window.Close();
+    return status;
+}
+
 // The run itself, once everything is open; StopRequested leaves it between two frames.
 int Play(const Options& options, const std::string& script, std::uint64_t seed) {
     std::string error;
@@ -102,9 +118,7 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
             if (!window.Open(windowOptions, &error))
                 return FailShown(options, Driver::kGameFailed, error);
             monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
-            status = monkey.Run();
-            Engine::Get().Reset();
-            window.Close();
+            status = InWindow(window, [&] { return monkey.Run(); });
         }
     } else if (options.headless) {
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
@@ -116,15 +130,10 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
         windowOptions.vsync = options.vsync;
         if (!window.Open(windowOptions, &error))
             return FailShown(options, Driver::kGameFailed, error);
-        if (!options.script.empty()) {
-            Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-            driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
-            status = driver.Run(script);
-        } else {
-            status = window.Run();
-        }
-        Engine::Get().Reset();
-        window.Close();
+        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
+        driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+        status = InWindow(
+            window, [&] { return options.script.empty() ? window.Run() : driver.Run(script); });
     }
     return status;
 }

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include "platform/analytics_client.h"
 #include "platform/engine.h"
 #include "platform/http_client.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/network.h"
 
@@ -32,16 +36,48 @@ constexpr auto kOpenWait = std::chrono::seconds(5);
 
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, body TEXT NOT NULL)";
+// Rows the sender could not put into a batch, kept for a look later rather than dropped.
+constexpr const char* kCreateAsideSql =
+    "CREATE TABLE IF NOT EXISTS events_set_aside(id INTEGER PRIMARY KEY, body, reason TEXT)";
+// The cap drops this many rows per statement, so an append waits for one short statement at most.
+constexpr std::size_t kTrimChunk = 256;
+// An event is a flat object; anything nested deeper is not one of ours.
+constexpr int kMaxEventDepth = 4;
 constexpr const char* kInsertSql = "INSERT INTO events(body) VALUES(?1)";
 
-std::size_t CountRows(sqlite3* db) {
+std::size_t CountRows(sqlite3* db, const char* sql = "SELECT COUNT(*) FROM events") {
     sqlite3_stmt* stmt = nullptr;
     std::size_t count = 0;
-    if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events", -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW)
         count = std::size_t(sqlite3_column_int64(stmt, 0));
     sqlite3_finalize(stmt);
     return count;
+}
+
+// Why a stored row cannot go into a batch (a JSON array of event objects), or null when it can.
+const char* EncodingProblem(const unsigned char* text, int bytes) {
+    if (!text) return "it has no text";
+    std::string_view body(reinterpret_cast<const char*>(text), std::size_t(bytes));
+    nlohmann::json event;
+    std::string error;
+    if (!JsonText::Parse(body, kMaxEventDepth, &event, &error)) return "it is not valid JSON";
+    if (!event.is_object()) return "it is not an event object";
+    return nullptr;
+}
+
+// A random id for each event, fixed when it is stored: a batch sent twice (its answer lost to a
+// time-out) is recognised by the collector. 64 random bits per run and a count within it.
+std::string NextEventId() {
+    static const std::uint64_t run = [] {
+        std::random_device device;
+        return (std::uint64_t(device()) << 32) ^ std::uint64_t(device());
+    }();
+    static std::atomic<std::uint64_t> count{0};
+    char id[40];
+    std::snprintf(id, sizeof id, "%016llx-%llu", static_cast<unsigned long long>(run),
+                  static_cast<unsigned long long>(++count));
+    return id;
 }
 
 bool IsDamage(int code) {
@@ -67,7 +103,7 @@ AnalyticsQueue::~AnalyticsQueue() {
 }
 
 std::string AnalyticsQueue::ToJson(const AnalyticsEvent& event) {
-    nlohmann::json j = {{"name", event.name}};
+    nlohmann::json j = {{"id", NextEventId()}, {"name", event.name}};
     if (!event.parameter.empty()) {
         j["parameter"] = event.parameter;
         j["value"] = event.value;
@@ -134,6 +170,7 @@ int AnalyticsQueue::TryOpen(const std::string& path, std::string* error) {
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_exec(db, kCreateSql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, kCreateAsideSql, nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, kInsertSql, -1, &insert, nullptr);
     if (code != SQLITE_OK) {
         *error = path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
@@ -146,6 +183,7 @@ int AnalyticsQueue::TryOpen(const std::string& path, std::string* error) {
     insert_ = insert;
     path_ = path;
     rows_.store(CountRows(db));
+    setAside_.store(CountRows(db, "SELECT COUNT(*) FROM events_set_aside"));
     warnedCap_ = false;
     return SQLITE_OK;
 }
@@ -178,7 +216,6 @@ std::size_t AnalyticsQueue::Pending() const {
 
 void AnalyticsQueue::Append(const AnalyticsEvent& event) {
     std::string body = ToJson(event);
-    bool dropped = false;
     {
         std::lock_guard lock(dbMutex_);
         if (!db_) return;
@@ -191,29 +228,53 @@ void AnalyticsQueue::Append(const AnalyticsEvent& event) {
             return;
         }
         rows_.fetch_add(1);
-        dropped = EnforceCap();
     }
-    if (dropped)
-        Log::Warning("Analytics queue is full (" + std::to_string(maxRows_.load()) +
-                     " events): the oldest events are dropped");
-    // Taking the uploader's lock orders this wake after its check of the row count.
+    // The sender keeps the queue under its cap; taking its lock orders this wake after its check
+    // of the row count.
     { std::lock_guard lock(uploadMutex_); }
     uploadWake_.notify_all();
 }
 
-// Caller holds dbMutex_. True the first time rows were dropped since the queue opened.
+// The sender's thread: drops the oldest rows past the cap, a chunk per statement with the lock
+// let go between them, so appends on the main thread never wait for a long delete.
 bool AnalyticsQueue::EnforceCap() {
-    std::size_t rows = rows_.load(), cap = maxRows_.load();
-    if (rows <= cap) return false;
-    sqlite3_stmt* stmt = nullptr;
-    const char* sql = "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)";
-    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
-    sqlite3_bind_int64(stmt, 1, sqlite3_int64(rows - cap));
-    if (sqlite3_step(stmt) == SQLITE_DONE) rows_.fetch_sub(std::size_t(sqlite3_changes(db_)));
-    sqlite3_finalize(stmt);
-    bool first = !warnedCap_;
-    warnedCap_ = true;
-    return first;
+    std::size_t dropped = 0;
+    for (;;) {
+        std::lock_guard lock(dbMutex_);
+        std::size_t rows = rows_.load(), cap = maxRows_.load();
+        if (!db_ || rows <= cap) break;
+        sqlite3_stmt* stmt = nullptr;
+        const char* sql =
+            "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)";
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+        sqlite3_bind_int64(stmt, 1, sqlite3_int64(std::min(rows - cap, kTrimChunk)));
+        bool done = sqlite3_step(stmt) == SQLITE_DONE;
+        std::size_t changes = done ? std::size_t(sqlite3_changes(db_)) : 0;
+        sqlite3_finalize(stmt);
+        if (changes == 0) {
+            rows_.store(CountRows(db_));  // the count was off; the file says how many there are
+            break;
+        }
+        rows_.fetch_sub(std::min(rows_.load(), changes));
+        dropped += changes;
+    }
+    if (dropped == 0) return rows_.load() <= maxRows_.load();
+    if (!warnedCap_.exchange(true))
+        QueueMessage(LogLevel::Warning, "Analytics queue is full (" +
+                                            std::to_string(maxRows_.load()) +
+                                            " events): the oldest events are dropped");
+    std::lock_guard lock(observerMutex_);
+    if (dropObserver_) dropObserver_(dropped);
+    return true;
+}
+
+void AnalyticsQueue::SetDropObserver(std::function<void(std::size_t)> observer) {
+    std::lock_guard lock(observerMutex_);
+    dropObserver_ = std::move(observer);
+}
+
+void AnalyticsQueue::SetUploadTimeout(double seconds) {
+    uploadTimeout_.store(seconds > 0 ? seconds : kUploadTimeoutSeconds);
 }
 
 void AnalyticsQueue::SetCollector(const std::string& url) {
@@ -248,18 +309,42 @@ void AnalyticsQueue::StopUploader() {
 }
 
 void AnalyticsQueue::UploadLoop() {
+    using Clock = std::chrono::steady_clock;
     double backoff = kFirstBackoffSeconds;
     bool failing = false;
+    Clock::time_point nextAttempt = Clock::now();
     std::unique_lock lock(uploadMutex_);
+    auto overCap = [this] { return rows_.load() > maxRows_.load(); };
+    auto canSend = [this] { return !collector_.empty() && rows_.load() > 0; };
     for (;;) {
-        uploadWake_.wait(
-            lock, [this] { return stopUpload_ || (!collector_.empty() && rows_.load() > 0); });
+        // Wake for a stop, for rows past the cap, or for rows to send once any back-off is over
+        // (a new collector address ends the back-off).
+        auto ready = [&] { return stopUpload_ || overCap() || collectorChanged_; };
+        if (canSend() && !failing)
+            uploadWake_.wait_for(lock, std::chrono::seconds(0), ready);
+        else if (canSend())
+            uploadWake_.wait_until(lock, nextAttempt, ready);
+        else
+            uploadWake_.wait(lock, [&] { return ready() || canSend(); });
         if (stopUpload_) return;
+        if (overCap()) {
+            lock.unlock();
+            bool progress = EnforceCap();
+            lock.lock();
+            // A delete that fails (a full disk) is tried again later, not in a tight loop.
+            if (!progress)
+                uploadWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopUpload_; });
+            continue;
+        }
+        if (collectorChanged_) {
+            failing = false;  // a new address gets its own warning, and no back-off
+            backoff = kFirstBackoffSeconds;
+            collectorChanged_ = false;
+        }
+        if (!canSend() || (failing && Clock::now() < nextAttempt)) continue;
         uploadWake_.wait_for(lock, kGatherDelay, [this] { return stopUpload_; });
         if (stopUpload_) return;
         std::string url = collector_;
-        if (collectorChanged_) failing = false;  // a new address gets its own warning
-        collectorChanged_ = false;
         lock.unlock();
         std::string error;
         bool sent = UploadBatch(url, &error);
@@ -271,14 +356,13 @@ void AnalyticsQueue::UploadLoop() {
             continue;
         }
         if (!failing)
-            QueueMessage(LogLevel::Warning, "Analytics upload to " + url + " failed (" + error +
+            QueueMessage(LogLevel::Warning, "Analytics upload to " + url + " failed (" +
+                                                Log::Remote(error) +
                                                 "); the events are kept and sent later");
         failing = true;
-        // Wait before the next attempt; a new collector address ends the wait.
-        auto wait = std::chrono::duration<double>(backoff);
-        uploadWake_.wait_for(lock, wait, [this] { return stopUpload_ || collectorChanged_; });
-        backoff =
-            collectorChanged_ ? kFirstBackoffSeconds : std::min(kMaxBackoffSeconds, backoff * 2);
+        nextAttempt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(backoff));
+        backoff = std::min(kMaxBackoffSeconds, backoff * 2);
     }
 }
 
@@ -295,21 +379,29 @@ bool AnalyticsQueue::UploadBatch(const std::string& url, std::string* error) {
             return false;
         }
         sqlite3_bind_int64(stmt, 1, sqlite3_int64(kBatchSize));
+        std::vector<std::pair<sqlite3_int64, const char*>> unsendable;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
+            const unsigned char* text = sqlite3_column_text(stmt, 1);
+            if (const char* problem = EncodingProblem(text, sqlite3_column_bytes(stmt, 1))) {
+                unsendable.emplace_back(id, problem);
+                continue;
+            }
             if (lastId != 0) payload += ",";
-            lastId = sqlite3_column_int64(stmt, 0);
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            payload += text ? text : "null";
+            lastId = id;
+            payload += reinterpret_cast<const char*>(text);
         }
         sqlite3_finalize(stmt);
+        for (const auto& [id, problem] : unsendable)
+            SetAside(id, problem);
     }
-    if (lastId == 0) return true;
+    if (lastId == 0) return true;  // nothing sendable in this batch; the next one goes on
     payload += "]";
 
     HttpClient::Options options;
     options.post = true;
     options.body = std::move(payload);
-    options.totalTimeoutSeconds = kUploadTimeoutSeconds;
+    options.totalTimeoutSeconds = uploadTimeout_.load();
     options.maxBytes = 1u << 20;
     options.abort = &abortUpload_;
     HttpResponse answer = HttpClient::Perform(url, options);
@@ -333,6 +425,39 @@ bool AnalyticsQueue::UploadBatch(const std::string& url, std::string* error) {
     sqlite3_finalize(stmt);
     if (!deleted) *error = sqlite3_errmsg(db_);
     return deleted;
+}
+
+// Caller holds dbMutex_. Moves one row the sender cannot encode out of the way of the rest: kept
+// in the file beside the queue, counted, and reported once each.
+void AnalyticsQueue::SetAside(long long id, const char* problem) {
+    sqlite3_stmt* stmt = nullptr;
+    bool moved = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    moved = moved && sqlite3_prepare_v2(db_,
+                                        "INSERT OR REPLACE INTO events_set_aside(id, body, reason) "
+                                        "SELECT id, body, ?2 FROM events WHERE id = ?1",
+                                        -1, &stmt, nullptr) == SQLITE_OK;
+    if (moved) {
+        sqlite3_bind_int64(stmt, 1, id);
+        sqlite3_bind_text(stmt, 2, problem, -1, SQLITE_STATIC);
+        moved = sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    sqlite3_finalize(stmt);
+    const std::string remove = "DELETE FROM events WHERE id = " + std::to_string(id);
+    moved = moved && sqlite3_exec(db_, remove.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_changes(db_) == 1;
+    moved = moved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!moved) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        QueueMessage(LogLevel::Error, "Analytics event " + std::to_string(id) +
+                                          " cannot be sent (" + problem +
+                                          ") nor set aside: " + sqlite3_errmsg(db_));
+        return;
+    }
+    rows_.fetch_sub(std::min<std::size_t>(rows_.load(), 1));
+    const std::size_t count = setAside_.fetch_add(1) + 1;
+    QueueMessage(LogLevel::Warning, "Analytics event " + std::to_string(id) + " cannot be sent (" +
+                                        problem + "); it was set aside in " + kFileName + " (" +
+                                        std::to_string(count) + " so far)");
 }
 
 void AnalyticsQueue::CheckDependencies(std::function<void(int status)> done) {

@@ -1,9 +1,11 @@
 #pragma once
 // The durable analytics queue and its uploader. Every event the analytics client accepts is
-// appended at once to <data dir>/analytics.db (a file apart from the saved progress), capped so it
-// cannot grow without bound. With a collector address set, a background thread posts the oldest
-// rows in batches as a JSON array and deletes them only once the collector answers 2xx, backing
-// off from 1 s to 60 s while it fails. Nothing here blocks a frame on the network.
+// appended at once to <data dir>/analytics.db (a file apart from the saved progress), with an id
+// of its own so that a batch sent twice is recognised. A background thread keeps the queue under
+// its cap (dropping the oldest rows) and, with a collector address set, posts the oldest rows in
+// batches as a JSON array and deletes them only once the collector answers 2xx, backing off from
+// 1 s to 60 s while it fails. A row it cannot encode is set aside (kept, counted, reported) and
+// the rest go on. Nothing here blocks a frame on the network or on a long delete.
 
 #include <atomic>
 #include <condition_variable>
@@ -41,15 +43,24 @@ class AnalyticsQueue {
     // Runs on a worker thread: done(0) there once the queue is open, done(1) when it could not be
     // opened. Never blocks the caller.
     void CheckDependencies(std::function<void(int status)> done);
-    std::size_t Pending() const;  // rows waiting for upload
+    std::size_t Pending() const;                               // rows waiting for upload
+    std::size_t SetAside() const { return setAside_.load(); }  // rows that could not be sent
     bool IsOpen() const;
     void Close();
 
     // Appends one event; what the client's sink calls (main thread).
     void Append(const AnalyticsEvent& event);
     static std::string ToJson(const AnalyticsEvent& event);
-    // The cap on stored rows (kMaxRows unless changed); past it the oldest rows are dropped.
-    void SetMaxRows(std::size_t rows) { maxRows_.store(rows == 0 ? 1 : rows); }
+    // The cap on stored rows (kMaxRows unless changed); past it the sender drops the oldest rows.
+    void SetMaxRows(std::size_t rows) {
+        maxRows_.store(rows == 0 ? 1 : rows);
+        { std::lock_guard lock(uploadMutex_); }
+        uploadWake_.notify_all();
+    }
+    // Told, on the sender's thread, how many of the oldest rows the cap dropped.
+    void SetDropObserver(std::function<void(std::size_t dropped)> observer);
+    // How long one post may take (10 s unless changed).
+    void SetUploadTimeout(double seconds);
 
     ~AnalyticsQueue();
     AnalyticsQueue(const AnalyticsQueue&) = delete;
@@ -62,6 +73,7 @@ class AnalyticsQueue {
     int TryOpen(const std::string& path, std::string* error);
     void CloseDatabase();
     bool EnforceCap();
+    void SetAside(long long id, const char* problem);
     void StartUploader();
     void StopUploader();
     void UploadLoop();
@@ -79,7 +91,11 @@ class AnalyticsQueue {
     std::string path_;
     std::atomic<std::size_t> rows_{0};
     std::atomic<std::size_t> maxRows_{kMaxRows};
-    bool warnedCap_ = false;
+    std::atomic<std::size_t> setAside_{0};
+    std::atomic<bool> warnedCap_{false};
+    std::atomic<double> uploadTimeout_{10.0};
+    std::mutex observerMutex_;
+    std::function<void(std::size_t)> dropObserver_;
     bool sinkInstalled_ = false;
     bool logPumpInstalled_ = false;
 

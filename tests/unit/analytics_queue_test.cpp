@@ -13,12 +13,14 @@
 #include <future>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/analytics_client.h"
 #include "platform/analytics_queue.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 
 namespace bh {
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 // A collector on 127.0.0.1: answers every batch with `status` (after stalling while `stall` is
-// set) and keeps the batches it answered 2xx.
+// set) and keeps the batches it answered 2xx; a batch that is not JSON gets 400.
 class Collector {
   public:
     std::atomic<int> status{200};
@@ -41,9 +43,11 @@ class Collector {
             for (int i = 0; i < 1000 && stall.load() && !stopping_.load(); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.status = status.load();
+            Json batch = Json::parse(req.body, nullptr, false);
+            if (batch.is_discarded()) res.status = 400;
             if (res.status / 100 == 2) {
                 std::lock_guard lock(mutex_);
-                batches_.push_back(Json::parse(req.body));
+                batches_.push_back(batch);
             }
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -103,7 +107,17 @@ class AnalyticsQueueTest : public ::testing::Test {
         queue().SetCollector("");
         queue().Close();
         queue().SetMaxRows(AnalyticsQueue::kMaxRows);
+        queue().SetDropObserver(nullptr);
+        queue().SetUploadTimeout(0);
         fs::remove_all(dir);
+    }
+    // Lines the workers left for the main thread reach the log with the next frame.
+    static int WarningsStartingWith(const std::string& text) {
+        Engine::Get().RunFrame(1.0 / 60.0);
+        int warnings = 0;
+        for (const LogLine& line : Log::Lines())
+            if (line.level == LogLevel::Warning && line.text.rfind(text, 0) == 0) ++warnings;
+        return warnings;
     }
     static AnalyticsQueue& queue() { return AnalyticsQueue::Get(); }
     static void LogEvents(int from, int to) {
@@ -176,21 +190,98 @@ TEST_F(AnalyticsQueueTest, AStallingCollectorHoldsNothingUp) {
     EXPECT_TRUE(collector.Batches().empty());
 }
 
-TEST_F(AnalyticsQueueTest, TheCapDropsTheOldestWithOneWarning) {
+TEST_F(AnalyticsQueueTest, TheCapDropsTheOldestWithOneWarningOnTheSendersThread) {
+    std::mutex mutex;
+    std::vector<std::thread::id> droppers;
+    std::size_t dropped = 0;
+    queue().SetDropObserver([&](std::size_t n) {
+        std::lock_guard lock(mutex);
+        droppers.push_back(std::this_thread::get_id());
+        dropped += n;
+    });
     queue().SetMaxRows(20);
     Log::Clear();
     LogEvents(0, 25);
+    ASSERT_TRUE(Eventually([] { return queue().Pending() == 20u; }));
+    LogEvents(25, 30);
+    ASSERT_TRUE(Eventually([&] {
+        std::lock_guard lock(mutex);
+        return dropped == 10u;
+    }));
     EXPECT_EQ(queue().Pending(), 20u);
-    int warnings = 0;
-    for (const LogLine& line : Log::Lines())
-        if (line.level == LogLevel::Warning && line.text.find("Analytics queue is full") == 0)
-            ++warnings;
-    EXPECT_EQ(warnings, 1);
+    {
+        std::lock_guard lock(mutex);
+        for (std::thread::id id : droppers)
+            EXPECT_NE(id, std::this_thread::get_id()) << "the main thread deleted rows";
+    }
+    EXPECT_EQ(WarningsStartingWith("Analytics queue is full"), 1);
 
     Collector collector;
     queue().SetCollector(collector.Url());
     ASSERT_TRUE(Eventually([] { return queue().Pending() == 0; }));
-    EXPECT_EQ(collector.Names(), NamesFrom(5, 25));
+    EXPECT_EQ(collector.Names(), NamesFrom(10, 30));
+}
+
+// A stored row that is no event (from a damaged write or another version) never blocks the rest:
+// it is set aside in the file, counted and reported, and every other event is sent.
+TEST_F(AnalyticsQueueTest, ARowTheSenderCannotEncodeIsSetAsideAndTheRestGoOn) {
+    LogEvents(0, 2);
+    queue().Close();
+    const std::string file = dir + "/analytics.db";
+    const std::string bad =
+        "INSERT INTO events(body) VALUES('{\"name\": \"cut off'), "
+        "(CAST(X'7B226E616D65223A2280FF227D' AS TEXT)), ('[1, 2]'), ('" +
+        std::string(50, '[') + std::string(50, ']') + "');";
+    std::ofstream(dir + "/bad.sql") << bad;
+    ASSERT_EQ(std::system(("sqlite3 '" + file + "' < '" + dir + "/bad.sql'").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(queue().Open(dir, &error)) << error;
+    LogEvents(2, 4);
+    Log::Clear();
+
+    Collector collector;
+    queue().SetCollector(collector.Url());
+    ASSERT_TRUE(Eventually([] { return queue().Pending() == 0; }));
+    EXPECT_EQ(collector.Names(), NamesFrom(0, 4));
+    EXPECT_EQ(queue().SetAside(), 4u);
+    EXPECT_EQ(WarningsStartingWith("Analytics event "), 4);
+    queue().Close();
+    FILE* count =
+        popen(("sqlite3 '" + file + "' 'SELECT COUNT(*) FROM events_set_aside'").c_str(), "r");
+    ASSERT_NE(count, nullptr);
+    char text[16] = {};
+    ASSERT_NE(fgets(text, sizeof text, count), nullptr);
+    pclose(count);
+    EXPECT_EQ(std::string(text), "4\n") << "the rows are kept, not dropped";
+    ASSERT_TRUE(queue().Open(dir, &error)) << error;
+    EXPECT_EQ(queue().SetAside(), 4u);
+}
+
+// A post whose answer is lost to the time-out is sent again; each event carries one id in both
+// sends, so a collector counts it once.
+TEST_F(AnalyticsQueueTest, AResendCarriesTheSameIdsSoItIsRecognised) {
+    Collector collector;
+    collector.stall = true;
+    queue().SetUploadTimeout(0.3);
+    queue().SetCollector(collector.Url());
+    LogEvents(0, 5);
+    ASSERT_TRUE(Eventually([&] { return collector.requests.load() >= 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the sender gave up
+    collector.stall = false;  // the collector takes the first post after all
+    ASSERT_TRUE(Eventually([] { return queue().Pending() == 0; }));
+    std::vector<Json> batches = collector.Batches();
+    ASSERT_EQ(batches.size(), 2u);
+    std::set<std::string> counted;
+    for (const Json& batch : batches) {
+        ASSERT_EQ(batch.size(), 5u);
+        for (const Json& event : batch)
+            counted.insert(event.at("id").get<std::string>());
+    }
+    EXPECT_EQ(counted.size(), 5u) << "five events, each with one id in both sends";
+    // Ids differ from event to event, and from one run to the next.
+    AnalyticsQueue::ToJson(AnalyticsEvent{});
+    EXPECT_NE(Json::parse(AnalyticsQueue::ToJson(AnalyticsEvent{}))["id"],
+              Json::parse(AnalyticsQueue::ToJson(AnalyticsEvent{}))["id"]);
 }
 
 TEST_F(AnalyticsQueueTest, DependencyCheckReportsOnAWorkerThread) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -308,6 +312,68 @@ TEST(AppProcess, AStoreOfAnotherVersionIsRefusedAndAnOlderOneMigrated) {
     }
 }
 
+// The game's own analytics in the shipped level scene, with a row in the queue that no collector
+// could read (left by a damaged write): it is set aside, and the events after it arrive, each with
+// an id of its own.
+TEST(AppProcess, AnUnsendableAnalyticsRowNeverBlocksTheGamesEvents) {
+    TempDir tmp;
+    std::mutex mutex;
+    std::vector<nlohmann::json> events;
+    httplib::Server server;
+    server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        auto batch = nlohmann::json::parse(req.body, nullptr, false);
+        res.status = batch.is_discarded() ? 400 : 200;
+        std::lock_guard lock(mutex);
+        if (!batch.is_discarded())
+            for (auto& e : batch)
+                events.push_back(e);
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    WriteFile(tmp / "first.drive", "frames 1\n");
+    Game first({"--headless", "--data-dir", tmp / "data", "--script", tmp / "first.drive"},
+               tmp / "err.txt");
+    ASSERT_EQ(first.Wait(60), 0);
+    WriteFile(tmp / "bad.sql", "INSERT INTO events(body) VALUES('{\"name\": \"cut off');");
+    ASSERT_EQ(
+        std::system(("sqlite3 '" + (tmp / "data/analytics.db") + "' < '" + (tmp / "bad.sql") + "'")
+                        .c_str()),
+        0);
+    WriteFile(tmp / "play.drive", "load GamePlay\nframes 2\n" + std::string(kLongWait));
+    Game game({"--headless", "--data-dir", tmp / "data", "--script", tmp / "play.drive",
+               "--analytics-url", "http://127.0.0.1:" + std::to_string(port) + "/collect"},
+              tmp / "err.txt");
+    auto until = Clock::now() + std::chrono::seconds(30);
+    auto received = [&] {
+        std::lock_guard lock(mutex);
+        return events.size();
+    };
+    while (received() == 0 && Clock::now() < until && game.Wait(0) == Game::kRunning)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(30), 128 + SIGTERM);
+    server.stop();
+    serving.join();
+    ASSERT_GT(received(), 0u) << ReadAll(tmp / "err.txt").substr(0, 3000);
+    std::set<std::string> ids;
+    for (const auto& e : events)
+        ids.insert(e.value("id", std::string()));
+    EXPECT_EQ(ids.size(), events.size()) << "every event has an id of its own";
+    EXPECT_EQ(ids.count(""), 0u);
+    EXPECT_NE(
+        ReadAll(tmp / "err.txt").find("cannot be sent (it is not valid JSON); it was set aside"),
+        std::string::npos);
+}
+
+// The settings of a window-mode run on `display`. The GL driver and X libraries keep allocations
+// until exit: in the sanitizer build a window run checks memory errors but not leaks.
+std::vector<std::string> WindowEnvironment(const std::string& display) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan && *asan ? ":" : "") +
+                "detect_leaks=0"};
+}
+
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:
@@ -358,8 +424,7 @@ TEST(AppProcess, StopSignalsEndEveryModePromptlyWithTheStoreClosed) {
     WriteFile(tmp / "wait.drive", kLongWait);
     VirtualDisplay display;
     ASSERT_FALSE(display.Display().empty()) << "Xvfb is needed for the window runs";
-    std::vector<std::string> windowEnv = {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy",
-                                          "LIBGL_ALWAYS_SOFTWARE=1"};
+    std::vector<std::string> windowEnv = WindowEnvironment(display.Display());
     struct Case {
         const char* mode;
         std::vector<std::string> args;
@@ -429,10 +494,10 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     script += "wait 60\n";
     WriteFile(tmp / "clicks.drive", script);
     const char* path = std::getenv("PATH");
+    std::vector<std::string> env = WindowEnvironment(display.Display());
+    env.push_back("PATH=" + (tmp / "bin") + ":" + (path ? path : ""));
     Game game({"--data-dir", tmp / "data", "--script", tmp / "clicks.drive", "--no-vsync"},
-              tmp / "err.txt",
-              {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
-               "PATH=" + (tmp / "bin") + ":" + (path ? path : "")});
+              tmp / "err.txt", env);
     ASSERT_TRUE(game.Started());
     // A loaded machine renders slowly: the clicks get time enough.
     auto until = Clock::now() + std::chrono::seconds(100);
