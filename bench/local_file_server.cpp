@@ -30,6 +30,9 @@ LocalFileServer::LocalFileServer(std::string folder)
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ > 0) thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop asked for before the accept loop runs would be lost: wait for the loop.
+    for (int i = 0; port_ > 0 && i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LocalFileServer::~LocalFileServer() {

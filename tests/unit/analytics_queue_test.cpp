@@ -22,6 +22,7 @@
 #include "platform/analytics_queue.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "server_ready.h"
 
 namespace bh {
 namespace {
@@ -52,6 +53,7 @@ class Collector {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        test::WaitUntilListening(server_);
     }
     ~Collector() {
         stopping_.store(true);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bh_test_paths.h"
+#include "server_ready.h"
 
 extern char** environ;
 
@@ -330,6 +331,7 @@ TEST(AppProcess, AnUnsendableAnalyticsRowNeverBlocksTheGamesEvents) {
     });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
+    test::WaitUntilListening(server);
     WriteFile(tmp / "first.drive", "frames 1\n");
     Game first({"--headless", "--data-dir", tmp / "data", "--script", tmp / "first.drive"},
                tmp / "err.txt");

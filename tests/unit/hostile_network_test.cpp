@@ -33,6 +33,7 @@
 #include "platform/network.h"
 #include "platform/persistent_store.h"
 #include "platform/ui_system.h"
+#include "server_ready.h"
 #include "services/network_check.h"
 #include "services/service_classes.h"
 
@@ -121,6 +122,7 @@ class HostileServer {
         for (httplib::Server* s : {&plain_, static_cast<httplib::Server*>(&tls_)}) {
             ports_.push_back(s->bind_to_any_port("127.0.0.1"));
             threads_.emplace_back([s] { s->listen_after_bind(); });
+            test::WaitUntilListening(*s);
         }
     }
     ~HostileServer() {

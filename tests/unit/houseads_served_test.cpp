@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <zlib.h>
 #include "bh_test_paths.h"
+#include "server_ready.h"
 
 #include <algorithm>
 #include <atomic>
@@ -185,6 +186,7 @@ class CatalogueServer {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        test::WaitUntilListening(server_);
     }
     ~CatalogueServer() {
         release_.store(true);

@@ -18,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/network.h"
 #include "platform/web_request.h"
+#include "server_ready.h"
 
 namespace bh {
 namespace {
@@ -62,6 +63,7 @@ class LocalServer {
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        test::WaitUntilListening(server_);
     }
     ~LocalServer() {
         release_.store(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "server_ready.h"
 #include "services/network_check.h"
 
 namespace bh {
@@ -22,6 +23,7 @@ class ProbeServer {
         Answer("/accents", 200, "h\xC3\xA9llo");  // "héllo": 6 bytes, 5 characters
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        test::WaitUntilListening(server_);
     }
     ~ProbeServer() {
         server_.stop();
