@@ -1,5 +1,6 @@
 #include "core/core_classes.h"
 
+#include "core/background_music.h"
 #include "core/button_controller.h"
 #include "core/cash_awarded.h"
 #include "core/cash_display.h"
@@ -7,6 +8,7 @@
 #include "core/game_controller.h"
 #include "core/objective_picture.h"
 #include "core/player_prf.h"
+#include "core/read_aloud.h"
 #include "core/static_variables.h"
 #include "platform/registry.h"
 
@@ -24,6 +26,8 @@ void RegisterCoreClasses() {
     Registry::Register<CashAwarded>("CashAwarded");
     Registry::Register<ClockTimer>("ClockTimer");
     Registry::Register<ObjectivePicture>("ObjectivePicture");
+    Registry::Register<BackgroundMusic>("BackgroundMusic");
+    Registry::Register<ReadAloud>("ReadAloud");
 }
 
 }  // namespace bh

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/audio_system.h"
 #include "platform/component.h"
 
 namespace bh {
@@ -20,6 +21,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;   // plays the clip each time the source goes live
     float spatialBlend = 0.0f;  // 0: heard the same everywhere, 1: fully placed in the world
+    AudioGroup group = AudioGroup::Effects;
 
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1

@@ -54,6 +54,27 @@ void AudioSystem::SetVolume(float volume) {
     if (output_) output_->SetMasterVolume(volume_);
 }
 
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (output_) output_->RefreshVolumes();
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (output_) output_->RefreshVolumes();
+}
+
+void AudioSystem::SetMusicDucked(bool ducked) {
+    if (ducked == musicDucked_) return;
+    musicDucked_ = ducked;
+    if (output_) output_->RefreshVolumes();
+}
+
+float AudioSystem::GroupGain(AudioGroup group) const {
+    if (group == AudioGroup::Music) return musicVolume_ * (musicDucked_ ? kDuckedGain : 1.0f);
+    return effectsVolume_;
+}
+
 double AudioSystem::Clock() const {
     const double now = paused_ ? pausedSince_ : Time::UnscaledTime();
     return now - pausedTotal_;
@@ -66,6 +87,9 @@ void AudioSystem::Reset() {
     pausedTotal_ = 0.0;
     pausedSince_ = 0.0;
     SetVolume(1.0f);
+    musicDucked_ = false;
+    SetMusicVolume(1.0f);
+    SetEffectsVolume(1.0f);
 }
 
 }  // namespace bh

@@ -13,6 +13,10 @@ namespace bh {
 class AudioSource;
 struct AudioClip;
 
+// What a sound is, for its volume: the player sets music and effects apart; speech follows the
+// effects volume and ducks the music while it talks.
+enum class AudioGroup { Effects, Music, Speech };
+
 struct AudioEvent {
     std::uint64_t seq = 0;  // on the shared record clock
     std::string objectPath;
@@ -34,6 +38,8 @@ class AudioOutput {
     virtual void SetVolume(const AudioSource& source, float volume) = 0;
     virtual void SetMasterPaused(bool paused) = 0;
     virtual void SetMasterVolume(float volume) = 0;
+    // A group's gain changed (volumes, ducking): every voice takes its new level.
+    virtual void RefreshVolumes() {}
 };
 
 class AudioSystem {
@@ -56,6 +62,16 @@ class AudioSystem {
     bool Paused() const { return paused_; }
     void SetVolume(float volume);  // 0..1
     float Volume() const { return volume_; }
+    void SetMusicVolume(float volume);    // 0..1
+    void SetEffectsVolume(float volume);  // 0..1, speech included
+    float MusicVolume() const { return musicVolume_; }
+    float EffectsVolume() const { return effectsVolume_; }
+    // Music plays at kDuckedGain of its volume while speech or a full-screen ad is on.
+    static constexpr float kDuckedGain = 0.25f;
+    void SetMusicDucked(bool ducked);
+    bool MusicDucked() const { return musicDucked_; }
+    // The gain a source of this group plays at, before its own volume and the master volume.
+    float GroupGain(AudioGroup group) const;
 
     // Seconds of audio time: unscaled time, standing still while the global pause is on.
     double Clock() const;
@@ -73,6 +89,9 @@ class AudioSystem {
     double pausedSince_ = 0.0;
     double pausedTotal_ = 0.0;
     float volume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    bool musicDucked_ = false;
 };
 
 }  // namespace bh

@@ -241,7 +241,9 @@ void SdlAudioOutput::ApplyVolume(int channel) {
     const Voice& v = voices_[std::size_t(channel)];
     const AudioSource* source = v.used ? v.source.get() : nullptr;
     float gain = 0.0f;
-    if (source && !source->Mute()) gain = source->Volume() * v.scale * MasterGain();
+    if (source && !source->Mute())
+        gain =
+            source->Volume() * v.scale * MasterGain() * AudioSystem::Get().GroupGain(source->group);
     Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 

@@ -8,11 +8,13 @@
 
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/rect_transform.h"
 #include "platform/scene_object.h"
 #include "platform/screen_fader.h"
 #include "platform/scroll_view.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/ui_button.h"
+#include "platform/ui_focus.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 
@@ -243,6 +245,32 @@ void UiRenderer::Build() {
     }
     while (nextFader < faders_.size())
         EmitFader(*faders_[nextFader++]);
+    EmitFocusRing();
+}
+
+// A bright frame round the focused widget, drawn over everything so it is never lost.
+void UiRenderer::EmitFocusRing() {
+    const SceneObject* focused = UiFocus::Get().Focused();
+    if (!focused) return;
+    scissor_ = glm::ivec4(0, 0, width_, height_);
+    const UiFrame frame = RectTransform::FrameOf(focused);
+    const glm::vec2 lo = frame.rect.min, hi = frame.rect.min + frame.rect.size;
+    const glm::vec2 a = ToPixels(frame, lo), b = ToPixels(frame, {hi.x, lo.y}),
+                    c = ToPixels(frame, hi), d = ToPixels(frame, {lo.x, hi.y});
+    const float width = std::max(3.0f, 6.0f * scale_.y);
+    const glm::vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    const glm::vec2 none[4] = {};
+    const glm::vec4 colour(1.0f, 0.85f, 0.1f, 1.0f);
+    const glm::vec2 corners[4] = {a, b, c, d};
+    for (int side = 0; side < 4; ++side) {
+        const glm::vec2 from = corners[side], to = corners[(side + 1) % 4];
+        const glm::vec2 along = glm::normalize(to - from + glm::vec2(1e-6f));
+        const glm::vec2 out = glm::vec2(along.y, -along.x) * width;
+        const glm::vec2 reach = along * width;
+        const Corners bar{{from - reach, to + reach, to + reach + out, from - reach + out}};
+        Quad(textures_->White(), bar, uv, colour, none,
+             glm::vec4(float(kPicture), 0.0f, 0.0f, 0.0f));
+    }
 }
 
 glm::vec2 UiRenderer::ToPixels(const UiFrame& frame, glm::vec2 p) const {

@@ -15,6 +15,7 @@
 #include "platform/sdl/clip_synth_worker.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_controllers.h"
 #include "platform/stop_signal.h"
 #include "platform/ui_system.h"
 
@@ -32,6 +33,7 @@ struct WindowBackend::Impl {
     SDL_GLContext gl = nullptr;
     GlRenderer renderer;
     ClipSynthWorker sounds;
+    SdlControllers controllers;
     bool rendererReady = false;
     bool quit = false;
     bool fullscreen = false;
@@ -110,6 +112,8 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
         Log::Info(std::string("Playing without sound: ") + SDL_GetError());
     }
 
+    m.controllers.Open();
+
     g_open = &m;
     static bool hooked = false;
     if (!hooked) {
@@ -138,6 +142,7 @@ void WindowBackend::Impl::UpdateScreen() {
 }
 
 void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
+    if (controllers.HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -260,6 +265,7 @@ void WindowBackend::Close() {
     m.rendererReady = false;
     AudioSystem::Get().SetOutput(nullptr);
     m.sounds.Stop();
+    m.controllers.Close();
     if (m.gl) SDL_GL_DeleteContext(m.gl);
     if (m.window) SDL_DestroyWindow(m.window);
     m.gl = nullptr;
