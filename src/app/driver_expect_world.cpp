@@ -142,9 +142,14 @@ bool Driver::EvaluateWorld(const Words& w, Check* out) {
         if (w.size() != 2) usage("expect focus PATH|none");
         const SceneObject* is = UiFocus::Get().Focused();
         const SceneObject* want = w[1].text == "none" ? nullptr : Path(w[1].text);
-        if (is != want)
+        if (is != want) {
+            std::string focusable;
+            for (const SceneObject* o : UiFocus::Get().Focusable())
+                focusable += (focusable.empty() ? "" : ", ") + o->Path();
             return fail("expected the focus ring on " + w[1].text + ", found it " +
-                        (is ? "on " + is->Path() : std::string("on nothing")));
+                        (is ? "on " + is->Path() : std::string("on nothing")) +
+                        " (focusable: " + (focusable.empty() ? "none" : focusable) + ")");
+        }
     } else if (kind == "volume") {
         if (w.size() != 3 || (w[1].text != "music" && w[1].text != "effects"))
             usage("expect volume music|effects VALUE");

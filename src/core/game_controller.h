@@ -145,6 +145,10 @@ class GameController : public Behaviour {
     void SetCameraHearing(bool on) const;
     float& RemainingTime();
 
+    static constexpr const char* kObjectiveDoneSound = "objective_done";
+    void ChimeNewObjective();
+    bool objectiveWasUp_ = false;
+    bool briefed_ = false;       // the opening objective has been dismissed
     bool levelStarted_ = false;  // false when the level could not start (bad choices or tables)
 };
 

@@ -89,8 +89,8 @@ bool UiFocus::Navigate(Move move) {
     if (all.empty()) return false;
     SceneObject* current = focused_.get();
     auto at = std::find(all.begin(), all.end(), current);
-    if (!visible_ || at == all.end()) {
-        FocusOn(all.front());
+    if (!Focused()) {  // the ring comes back where it was, when that widget is there again
+        FocusOn(at != all.end() ? current : all.front());
         return true;
     }
     SceneObject* next = nullptr;
