@@ -248,26 +248,32 @@ void UiRenderer::Build() {
     EmitFocusRing();
 }
 
-// A bright frame round the focused widget, drawn over everything so it is never lost.
+// A bright frame with a dark edge round the focused widget, drawn over everything so it is
+// seen on any colour.
 void UiRenderer::EmitFocusRing() {
     const SceneObject* focused = UiFocus::Get().Focused();
     if (!focused) return;
     scissor_ = glm::ivec4(0, 0, width_, height_);
     const UiFrame frame = RectTransform::FrameOf(focused);
     const glm::vec2 lo = frame.rect.min, hi = frame.rect.min + frame.rect.size;
-    const glm::vec2 a = ToPixels(frame, lo), b = ToPixels(frame, {hi.x, lo.y}),
-                    c = ToPixels(frame, hi), d = ToPixels(frame, {lo.x, hi.y});
-    const float width = std::max(3.0f, 6.0f * scale_.y);
+    const glm::vec2 corners[4] = {ToPixels(frame, lo), ToPixels(frame, {hi.x, lo.y}),
+                                  ToPixels(frame, hi), ToPixels(frame, {lo.x, hi.y})};
+    const float unit = std::max(1.0f, scale_.y);
+    EmitRing(corners, 1.0f * unit, 12.0f * unit, glm::vec4(0.12f, 0.16f, 0.42f, 0.9f));
+    EmitRing(corners, 3.5f * unit, 9.5f * unit, glm::vec4(1.0f, 0.86f, 0.1f, 1.0f));
+}
+
+// Four bars along the widget's edges, from `inner` to `outer` pixels outside it.
+void UiRenderer::EmitRing(const glm::vec2 (&corners)[4], float inner, float outer,
+                          glm::vec4 colour) {
     const glm::vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
     const glm::vec2 none[4] = {};
-    const glm::vec4 colour(1.0f, 0.85f, 0.1f, 1.0f);
-    const glm::vec2 corners[4] = {a, b, c, d};
     for (int side = 0; side < 4; ++side) {
         const glm::vec2 from = corners[side], to = corners[(side + 1) % 4];
         const glm::vec2 along = glm::normalize(to - from + glm::vec2(1e-6f));
-        const glm::vec2 out = glm::vec2(along.y, -along.x) * width;
-        const glm::vec2 reach = along * width;
-        const Corners bar{{from - reach, to + reach, to + reach + out, from - reach + out}};
+        const glm::vec2 out(along.y, -along.x);
+        const Corners bar{{from - along * outer + out * inner, to + along * outer + out * inner,
+                           to + along * outer + out * outer, from - along * outer + out * outer}};
         Quad(textures_->White(), bar, uv, colour, none,
              glm::vec4(float(kPicture), 0.0f, 0.0f, 0.0f));
     }
