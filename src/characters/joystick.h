@@ -1,7 +1,9 @@
 #pragma once
 // The on-screen movement stick, on its knob: dragging the knob within a circle publishes its
 // offset as two virtual axes (right and up positive, -1 .. 1 at the rim) and keeps `walking`
-// true; lifting the finger puts the knob back and the axes to 0.
+// true; lifting the finger puts the knob back and the axes to 0. Switching the stick's object off
+// removes the axes; switching it on again registers them once more. The game hides the stick
+// through its images instead, which leaves the stick and its axes alone.
 
 #include <glm/glm.hpp>
 #include <string>

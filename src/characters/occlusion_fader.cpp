@@ -76,32 +76,51 @@ bool OcclusionFader::Kept(const SceneObject* object, const SceneObject* targetRo
     return false;
 }
 
+bool OcclusionFader::InTheWay(const MeshRenderer& r, const SightLines& sight) const {
+    if (!r.IsActiveAndEnabled() || !BoundsOverlap(r.WorldBounds(), sight.bounds, 0.0f))
+        return false;
+    const WorldShape box = r.WorldBox();
+    return (InSight(box, sight.head, sight.eye, sightRadius, nearRadius) ||
+            InSight(box, sight.body, sight.eye, sightRadius, nearRadius)) &&
+           !Kept(r.Owner(), sight.targetRoot);
+}
+
 void OcclusionFader::OnLateFrame() {
     const SceneObject* target = follow_ ? follow_->target.get() : nullptr;
     const float step = std::max(fadeSpeed, 0.0f) * Time::UnscaledDeltaTime();
     const float faded = std::clamp(fadedOpacity, 0.0f, 1.0f);
-    const glm::vec3 eye = Owner()->Position();
-    const glm::vec3 aim = target ? target->Position() : eye;
-    const glm::vec3 head = aim + glm::vec3(0.0f, headRise, 0.0f);
-    const glm::vec3 body = aim + glm::vec3(0.0f, bodyRise, 0.0f);
-    const SceneObject* targetRoot = target ? target->Parent() : nullptr;
+    SightLines sight;
+    sight.eye = Owner()->Position();
+    const glm::vec3 aim = target ? target->Position() : sight.eye;
+    sight.head = aim + glm::vec3(0.0f, headRise, 0.0f);
+    sight.body = aim + glm::vec3(0.0f, bodyRise, 0.0f);
+    sight.targetRoot = target ? target->Parent() : nullptr;
     // Most of the house is nowhere near the sight lines: a box test against the space they
-    // sweep keeps the frame cheap.
+    // sweep rejects it cheaply.
     const float widest = std::max(sightRadius, nearRadius);
-    const Bounds sight{glm::min(glm::min(head, body), eye) - widest,
-                       glm::max(glm::max(head, body), eye) + widest};
-    for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
-        bool blocks = false;
-        if (target && r->IsActiveAndEnabled() && BoundsOverlap(r->WorldBounds(), sight, 0.0f)) {
-            const WorldShape box = r->WorldBox();
-            blocks = (InSight(box, head, eye, sightRadius, nearRadius) ||
-                      InSight(box, body, eye, sightRadius, nearRadius)) &&
-                     !Kept(r->Owner(), targetRoot);
-        }
-        const float wanted = blocks ? faded : 1.0f;
-        if (r->fade == wanted) continue;
-        r->fade =
-            r->fade < wanted ? std::min(r->fade + step, wanted) : std::max(r->fade - step, wanted);
+    sight.bounds = Bounds{glm::min(glm::min(sight.head, sight.body), sight.eye) - widest,
+                          glm::max(glm::max(sight.head, sight.body), sight.eye) + widest};
+    // The house is large and nearly all of it is clear of the sight lines nearly all the time:
+    // each frame looks again at one mesh in kStride (those few frames are far shorter than a
+    // fade) and at every mesh that was in the way or is still faded, so a mesh the camera has
+    // moved clear of comes back at once.
+    const ComponentView<MeshRenderer> view = Engine::Get().View<MeshRenderer>();
+    if (looks_.size() != view.size()) looks_.assign(view.size(), Look{true, true});
+    phase_ = (phase_ + 1) % kStride;
+    for (std::size_t i = phase_; i < view.size(); i += kStride) {
+        looks_[i].inTheWay = target && InTheWay(*view[i], sight);
+        looks_[i].faded = view[i]->fade < 1.0f;  // also picks up a mesh the view moved
+    }
+    for (std::size_t i = 0; i < view.size(); ++i) {
+        Look& look = looks_[i];
+        if (!look.inTheWay && !look.faded) continue;
+        MeshRenderer* r = view[i];
+        if (i % kStride != phase_) look.inTheWay = target && InTheWay(*r, sight);
+        const float wanted = look.inTheWay ? faded : 1.0f;
+        if (r->fade != wanted)
+            r->fade = r->fade < wanted ? std::min(r->fade + step, wanted)
+                                       : std::max(r->fade - step, wanted);
+        look.faded = r->fade < 1.0f;
     }
 }
 

@@ -14,6 +14,7 @@
 
 namespace bh {
 
+class MeshRenderer;
 class SmoothFollow;
 
 class OcclusionFader : public Behaviour {
@@ -37,9 +38,23 @@ class OcclusionFader : public Behaviour {
     static void Bind(ClassBinder<OcclusionFader>& b);
 
   private:
+    struct SightLines {
+        glm::vec3 eye{0.0f}, head{0.0f}, body{0.0f};
+        Bounds bounds;                            // round all of both cones
+        const SceneObject* targetRoot = nullptr;  // what the camera follows, never faded
+    };
+    struct Look {               // what the fader knows of one mesh of the view
+        bool inTheWay = false;  // at its last look
+        bool faded = false;     // its fade is below 1
+    };
+    static constexpr std::size_t kStride = 8;
+
+    bool InTheWay(const MeshRenderer& renderer, const SightLines& sight) const;
     bool Kept(const SceneObject* object, const SceneObject* targetRoot) const;
 
     SmoothFollow* follow_ = nullptr;
+    std::vector<Look> looks_;  // by each mesh's place in the view
+    std::size_t phase_ = 0;    // which meshes this frame looks at again
 };
 
 }  // namespace bh

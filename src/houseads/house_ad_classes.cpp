@@ -1,5 +1,6 @@
 #include "houseads/house_ad_classes.h"
 
+#include "houseads/house_ad_beside_screen.h"
 #include "houseads/house_ad_data.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/show_house_ad_animation.h"
@@ -14,6 +15,7 @@ void RegisterHouseAdClasses() {
     Registry::Register<HouseAdServerData>("HouseAdServerData");
     Registry::Register<ShowHouseAdAnimation>("ShowHouseAdAnimation");
     Registry::Register<HouseAdData>("HouseAdData");
+    Registry::Register<HouseAdBesideScreen>("HouseAdBesideScreen");
 }
 
 }  // namespace bh

@@ -2,6 +2,9 @@
 
 #include <stb/stb_image.h>
 
+#include "houseads/png_reader.h"
+
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -99,6 +102,19 @@ const char* JpegTableProblem(const unsigned char* data, std::size_t size) {
     return nullptr;
 }
 
+// The size a PNG's header (its first chunk, IHDR) declares; false when it has none.
+bool PngHeaderSize(const unsigned char* data, std::size_t size, int* width, int* height) {
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    auto word = [data](std::size_t at) {
+        return (std::uint32_t(data[at]) << 24) | (std::uint32_t(data[at + 1]) << 16) |
+               (std::uint32_t(data[at + 2]) << 8) | std::uint32_t(data[at + 3]);
+    };
+    // Clamped: the limit check only needs to know a side is too long.
+    *width = int(std::min<std::uint32_t>(word(16), INT_MAX));
+    *height = int(std::min<std::uint32_t>(word(20), INT_MAX));
+    return true;
+}
+
 PictureDecoder::Result Failure(std::string error) {
     PictureDecoder::Result r;
     r.error = std::move(error);
@@ -123,12 +139,16 @@ PictureDecoder::Result PictureDecoder::DecodeNow(const unsigned char* data, std:
     if (const char* problem = IsJpeg(data, size) ? JpegTableProblem(data, size) : nullptr)
         return Failure(std::string("the picture could not be decoded: ") + problem);
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, int(size), &width, &height, &channels))
+    if (IsPng(data, size) && !PngHeaderSize(data, size, &width, &height))
+        return Failure("the picture could not be decoded: it has no PNG header");
+    if (!IsPng(data, size) && !stbi_info_from_memory(data, int(size), &width, &height, &channels))
         return Failure("the picture could not be decoded: " + Reason());
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide)
         return Failure("the picture is " + std::to_string(width) + "x" + std::to_string(height) +
                        " pixels; at most " + std::to_string(maxSide) + "x" +
                        std::to_string(maxSide) + " are taken");
+    // PNG data can inflate far beyond what its header declares: the bounded reader takes it.
+    if (IsPng(data, size)) return PngReader::Read(data, size, maxSide);
     unsigned char* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
     if (!pixels) return Failure("the picture could not be decoded: " + Reason());
     Result r;

@@ -19,9 +19,9 @@ namespace bh {
 
 class AdNetworkClient {
   public:
-    static constexpr const char* kTestBannerId = "ca-app-pub-3940256099942544/6300978111";
-    static constexpr const char* kTestInterstitialId = "ca-app-pub-3940256099942544/1033173712";
-    static constexpr const char* kTestRewardedId = "ca-app-pub-3940256099942544/5224354917";
+    static constexpr const char* kTestBannerId = "babyhouse-test/banner";
+    static constexpr const char* kTestInterstitialId = "babyhouse-test/interstitial";
+    static constexpr const char* kTestRewardedId = "babyhouse-test/rewarded-video";
 
     // `done` runs on the main thread in a later frame with status 0.
     static void Initialize(const std::string& appId, std::function<void(int status)> done = {});

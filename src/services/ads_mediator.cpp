@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kTemplateName = "Ads_Mediator";
 constexpr float kReRequestAfterShowSeconds = 5.0f;
+// How often a mediator with ads asked for offline looks whether the device is back online.
+constexpr double kReachabilityLookSeconds = 1.0;
 
 // A number as the network's event hands it over, in its shortest decimal form ("10", "2.5").
 std::string DecimalText(double value) {
@@ -76,6 +78,15 @@ void Ads_Mediator::OnFirstFrame() {
     // scene is going live makes the scene skip the root after it. No load can come in between.
     if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
     Ads_Startup();
+}
+
+void Ads_Mediator::OnFrame() {
+    if (destroying || !offlineRequests_.Any()) return;
+    // Unscaled: the game may stand still behind the no-internet panel meanwhile.
+    const double now = Time::UnscaledTime();
+    if (now < nextReachabilityLook_) return;
+    nextReachabilityLook_ = now + kReachabilityLookSeconds;
+    if (!Offline()) RequestAgainWhatFailedOffline();
 }
 
 // ---- Start-up and dispatch --------------------------------------------------------------------

@@ -94,6 +94,8 @@ class Ads_Mediator : public Behaviour {
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // While an ad asked for offline waits, looks now and then whether the device is back online.
+    void OnFrame() override;
 
     // Access points
     void Call_AbMob(Ads_Type call_this);
@@ -158,6 +160,7 @@ class Ads_Mediator : public Behaviour {
         bool Any() const { return banner || interstitial || rewarded; }
     };
     OfflineRequests offlineRequests_;
+    double nextReachabilityLook_ = 0.0;  // unscaled time
     std::string lastWarning_;
     static inline bool instantiated = false;
     static inline bool IsPersistent = true;

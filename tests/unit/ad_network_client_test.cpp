@@ -129,7 +129,7 @@ TEST_F(AdClientTest, FailedLoadsSayWhy) {
     auto pick = [](Unit unit, const char* own, const char* other) {
         return unit == Unit::Own            ? own
                : unit == Unit::AnotherKinds ? other
-                                            : "ca-app-pub-0000/0000";
+                                            : "babyhouse-unknown/unit";
     };
     AdNetwork::Get().latency = 0.0f;
     for (const Case& c : cases) {

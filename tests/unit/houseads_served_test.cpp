@@ -3,15 +3,17 @@
 // serves catalogues, lists and pictures from 127.0.0.1. A script sends the game's fixed
 // addresses here with `net map https://cdn.babyhouse.example/ ${SERVER}/`, ${SERVER} being
 // replaced by this server's address. Header lines as for every scenario script: `#! args:`,
-// `#! exit:` and `#! stderr:`.
+// `#! exit:` and `#! stderr:`, and `#! peak-memory-mb: N`, the most memory the game may hold.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <spawn.h>
 #include <stb/stb_image_write.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 #include "bh_test_paths.h"
 
 #include <algorithm>
@@ -51,6 +53,46 @@ std::string Png(int w, int h, unsigned rgb) {
         },
         &out, w, h, 3, pixels.data(), w * 3);
     return out;
+}
+
+// A PNG whose header declares 64x64 pixels and whose image data inflates to about `megabytes`
+// MB: the rows, then zeros for ever. Each megabyte of zeros is compressed once and its bytes
+// repeated (a full flush makes every such stretch stand alone), so the file costs nothing to make.
+std::string InflatingPng(int megabytes) {
+    const int side = 64;
+    std::vector<unsigned char> zeros(1u << 20, 0);
+    z_stream z{};
+    deflateInit(&z, 9);
+    auto deflateStretch = [&](int flush) {
+        std::string out;
+        std::vector<unsigned char> buffer(1u << 16);
+        z.next_in = zeros.data();
+        z.avail_in = flush == Z_FINISH ? 0 : uInt(zeros.size());
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            out.append(reinterpret_cast<char*>(buffer.data()), buffer.size() - z.avail_out);
+        } while (z.avail_out == 0);
+        return out;
+    };
+    std::string data = deflateStretch(Z_FULL_FLUSH);  // the zlib header, rows and the first MB
+    const std::string stretch = deflateStretch(Z_FULL_FLUSH);
+    for (int i = 2; i < megabytes; ++i)
+        data += stretch;
+    data += deflateStretch(Z_FINISH);
+    deflateEnd(&z);
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& body) {
+        std::string typed = type + body;
+        auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
+        return be32(std::uint32_t(body.size())) + typed + be32(std::uint32_t(crc));
+    };
+    std::string header = be32(side) + be32(side) + std::string{8, 2, 0, 0, 0};  // 8-bit RGB
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) +
+           chunk("IEND", "");
 }
 
 Json Entry(const std::string& id, const std::string& picture, Json value = "1") {
@@ -121,6 +163,9 @@ std::map<std::string, std::string> Documents() {
         {"/pictures/solo.png", Png(32, 32, 0xFFB830)},
         {"/pictures/broken.png", "\x89PNG\r\n\x1a\n but the rest is not a picture"},
         {"/pictures/huge.png", Png(5000, 1, 0x000000)},
+        // 2 MB that inflate to 2 GB.
+        {"/pictures/inflating.png", InflatingPng(2000)},
+        {"/catalogues/inflating.json", Json{Entry("com.cradlewick.alpha", "inflating.png")}.dump()},
     };
     return docs;
 }
@@ -187,8 +232,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-// Runs the program with its output in two files; the exit status, or 128 + the signal.
-int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+// Runs the program with its output in two files; the exit status, or 128 + the signal. *peakMb
+// gets the most memory it held at once.
+int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::path& err,
+               long* peakMb) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -202,7 +249,9 @@ int RunProgram(std::vector<std::string> args, const fs::path& out, const fs::pat
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return -1;
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    *peakMb = usage.ru_maxrss / 1024;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -243,7 +292,8 @@ TEST_P(HouseAdServedScenario, Runs) {
     args.push_back("--script");
     args.push_back((dir / "script.drive").string());
 
-    const int status = RunProgram(args, dir / "stdout.txt", dir / "stderr.txt");
+    long peakMb = 0;
+    const int status = RunProgram(args, dir / "stdout.txt", dir / "stderr.txt", &peakMb);
     const std::string err = ReadFile(dir / "stderr.txt");
     const std::vector<std::string> exits = Header(script, "exit");
     const int wanted = exits.empty() ? 0 : std::stoi(exits.front());
@@ -251,6 +301,8 @@ TEST_P(HouseAdServedScenario, Runs) {
     EXPECT_EQ(status, wanted) << source.string() << " (lines as in the source):\n" << tail;
     for (const std::string& text : Header(script, "stderr"))
         EXPECT_NE(err.find(text), std::string::npos) << "standard error lacks: " << text;
+    for (const std::string& limit : Header(script, "peak-memory-mb"))
+        EXPECT_LT(peakMb, std::stol(limit)) << "the game's memory peaked at " << peakMb << " MB";
     // Whatever the server sent, no control character reaches the terminal.
     const auto control = std::find_if(err.begin(), err.end(), [](char c) {
         auto b = static_cast<unsigned char>(c);

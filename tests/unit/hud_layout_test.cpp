@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "app/class_registration.h"
+#include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "houseads/house_ad_server_data.h"
+#include "platform/ad_network.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
@@ -238,6 +240,11 @@ TEST_P(HudLayout, PauseHouseAdStandsBesideThePauseButtons) {
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
     EXPECT_EQ(Device::OpenedUrls().size(), urlsBefore) << "a tap on Resume opened the store";
+    // The card went with the pause screen: nothing of it lies over the level's controls.
+    EXPECT_FALSE(Find("/HouseAdServerData/Panel/AdContent/AdPanel")->ActiveInScene());
+    Frames(2);
+    SceneObject* jump = Find("/HUD/JumpButton");
+    EXPECT_FALSE(UiSystem::Get().IsCovered(jump, UiSystem::Get().CenterOf(jump)));
 }
 
 // Widgets on screen together, each with the box the player sees; none may overlap another or leave
@@ -283,15 +290,37 @@ TEST_P(HudLayout, HudPanelsBannerAndCountdownKeepClearOfEachOther) {
         return shown;
     };
 
-    // Walking: the HUD's widgets (the whole of each one), the banner and the countdown.
-    std::vector<std::string> hud;
-    for (const auto& child : Find("/HUD")->Children())
-        if (child->ActiveInScene()) hud.push_back("/HUD/" + child->name);
-    ASSERT_GE(hud.size(), 7u);
-    std::vector<std::string> walking = hud;
-    walking.push_back(banner);
-    walking.push_back(countdown);
-    check("walking", gather(walking));
+    // The HUD's widgets: each top-level one whole, and a group without a picture of its own (the
+    // car's controls) one by one.
+    auto hudWidgets = [this, &banner, &countdown] {
+        std::vector<std::string> paths = {banner, countdown};
+        for (const auto& child : Find("/HUD")->Children()) {
+            if (!child->ActiveInScene()) continue;
+            const std::string path = "/HUD/" + child->name;
+            if (Draws(child.get()) || child->Children().empty()) {
+                paths.push_back(path);
+                continue;
+            }
+            for (const auto& part : child->Children())
+                if (part->ActiveInScene()) paths.push_back(path + "/" + part->name);
+        }
+        return paths;
+    };
+    check("walking", gather(hudWidgets()));
+
+    // By the ride-on car ("Get in" shows), then driving it (the car's pedals and buttons).
+    SceneObject* baby = GameController::Instance()->Baby.get();
+    ASSERT_NE(baby, nullptr);
+    baby->SetPosition(Find("/RideOnCar")->Position() + glm::vec3(0.0f, 0.0f, 1.2f));
+    ASSERT_TRUE(FramesUntil([&] { return live("/HUD/GetInButton"); }, 5.0));
+    check("by the car", gather(hudWidgets()));
+    TapCentre("/HUD/GetInButton");
+    Frames(2);
+    ASSERT_TRUE(live("/HUD/CarControls"));
+    check("driving", gather(hudWidgets()));
+    TapCentre("/HUD/CarControls/GetOutButton");
+    Frames(2);
+    ASSERT_FALSE(live("/HUD/CarControls"));
 
     // The task panel: its card (ribbon included) clear of what is drawn above it, the banner and
     // the countdown. The HUD lies under the panel's dimmed backdrop.
@@ -320,13 +349,21 @@ TEST_P(HudLayout, HudPanelsBannerAndCountdownKeepClearOfEachOther) {
 // picture presses the button.
 TEST_P(HudLayout, WordButtonsShowAPictureBesideTheirWords) {
     ASSERT_NO_FATAL_FAILURE(StartLevel(2));
-    const char* const kButtons[] = {
-        "/HUD/ObjectivePanel/Card/OkButton",        "/HUD/PauseScreen/Card/ResumeButton",
-        "/HUD/PauseScreen/Card/HomeButton",         "/HUD/PauseScreen/Card/RestartButton",
-        "/HUD/PauseScreenInCar/Card/ResumeButton",  "/HUD/PauseScreenInCar/Card/HomeButton",
-        "/HUD/PauseScreenInCar/Card/RestartButton", "/HUD/LevelCompleteDialog/Card/NextButton",
-        "/HUD/LevelCompleteDialog/Card/HomeButton", "/HUD/LevelCompleteDialog/Card/RestartButton",
-        "/HUD/LevelFailDialog/Card/RestartButton",  "/HUD/LevelFailDialog/Card/HomeButton"};
+    const char* const kButtons[] = {"/HUD/ObjectivePanel/Card/OkButton",
+                                    "/HUD/PauseScreen/Card/ResumeButton",
+                                    "/HUD/PauseScreen/Card/HomeButton",
+                                    "/HUD/PauseScreen/Card/RestartButton",
+                                    "/HUD/PauseScreenInCar/Card/ResumeButton",
+                                    "/HUD/PauseScreenInCar/Card/HomeButton",
+                                    "/HUD/PauseScreenInCar/Card/RestartButton",
+                                    "/HUD/LevelCompleteDialog/Card/NextButton",
+                                    "/HUD/LevelCompleteDialog/Card/HomeButton",
+                                    "/HUD/LevelCompleteDialog/Card/RestartButton",
+                                    "/HUD/LevelFailDialog/Card/RestartButton",
+                                    "/HUD/LevelFailDialog/Card/HomeButton",
+                                    "/HUD/FlushButton",
+                                    "/HUD/GetInButton",
+                                    "/HUD/CarControls/GetOutButton"};
     for (const char* path : kButtons) {
         SceneObject* button = Find(path);
         ASSERT_NE(button, nullptr);
@@ -368,9 +405,15 @@ TEST_P(HudLayout, WordButtonsShowAPictureBesideTheirWords) {
         Find(dialog)->SetActive(false);
     }
 
-    // A tap on Resume's picture resumes.
+    // A tap on Resume's picture resumes. Pausing before the next house-ad picture is ready shows an
+    // interstitial instead (which sets the time scale back to 1 when it closes): the player
+    // closes it first, as its own close button would.
     TapCentre("/HUD/PauseButton");
-    ASSERT_FLOAT_EQ(Time::Scale(), 0.0f);
+    if (AdNetwork::Get().closeShowing && AdNetwork::Get().closeShowing())
+        Frames(1);
+    else
+        ASSERT_FLOAT_EQ(Time::Scale(), 0.0f);
+    ASSERT_TRUE(Find("/HUD/PauseScreen")->ActiveInScene());
     UiSystem::Get().Tap(UiSystem::Get().CenterOf(Find("/HUD/PauseScreen/Card/ResumeButton/Icon")));
     EXPECT_FLOAT_EQ(Time::Scale(), 1.0f);
     EXPECT_FALSE(Find("/HUD/PauseScreen")->ActiveInScene());
