@@ -41,6 +41,7 @@ AudioSource* GameAudio::Source(Ref<AudioSource>& slot, const char* child) {
     source->group = name == "Music"    ? AudioGroup::Music
                     : name == "Speech" ? AudioGroup::Speech
                                        : AudioGroup::Effects;
+    if (source->group == AudioGroup::Music) source->SetVolume(kMusicLevel);
     slot = Ref<AudioSource>(source);
     return source;
 }
@@ -118,10 +119,9 @@ bool GameAudio::Speaking() const {
     return speech && speech->IsPlaying();
 }
 
-bool GameAudio::AwaitSpeech(double seconds) {
-    if (!synth_ || !synth_->WaitFinished(seconds)) return false;
-    Update();
-    return true;
+void GameAudio::Shutdown() {
+    StopSpeech();
+    synth_.reset();  // joins the speech thread
 }
 
 void GameAudio::Update() {

@@ -27,6 +27,7 @@ class GameAudio {
   public:
     static constexpr const char* kSpeechPrefix = "speech:";
     static constexpr double kSecondsPerChar = 0.065;  // a headless stand-in for the spoken length
+    static constexpr float kMusicLevel = 0.7f;        // the music sits under the effects and speech
 
     static GameAudio& Get();
     ~GameAudio();
@@ -46,8 +47,8 @@ class GameAudio {
 
     // The frame's work: finished speech starts, the music ducks or comes back.
     void Update();
-    // Blocks until the speech being made is ready and started (tests and tools).
-    bool AwaitSpeech(double seconds);
+    // Stops speech and its thread (the window closing); a later Speak starts it again.
+    void Shutdown();
 
   private:
     GameAudio() = default;

@@ -10,6 +10,7 @@
 #include "platform/audio_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/game_audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/clip_synth_worker.h"
@@ -263,6 +264,7 @@ void WindowBackend::Close() {
     Device::capture = nullptr;
     if (m.rendererReady) m.renderer.Shutdown();
     m.rendererReady = false;
+    GameAudio::Get().Shutdown();
     AudioSystem::Get().SetOutput(nullptr);
     m.sounds.Stop();
     m.controllers.Close();
