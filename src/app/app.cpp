@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "bh_source_paths.h"
+#include "bh_version.h"
 
 #include <unistd.h>
 
@@ -10,10 +10,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/asset_locator.h"
 #include "app/class_registration.h"
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "core/game_settings.h"
 #include "houseads/picture_decoder.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
@@ -32,24 +34,6 @@
 
 namespace bh {
 namespace {
-
-// The assets folder: --assets, $BABYHOUSE_ASSETS, beside an installed binary, or the source tree.
-std::string FindAssetDir(const Options& options) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    if (!options.assetDir.empty()) return options.assetDir;
-    if (const char* env = std::getenv("BABYHOUSE_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path() / "../share/babyhouse/assets");
-    }
-    candidates.push_back(BH_SOURCE_ASSET_DIR);
-    for (const auto& c : candidates)
-        if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
-    return BH_SOURCE_ASSET_DIR;
-}
 
 bool ReadScript(const std::string& name, std::string* text) {
     if (name == "-") {
@@ -71,12 +55,32 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// A data directory the game cannot write: the reason, and what the player can do about it.
+std::string UnusableDataDir(const std::string& dir, const std::string& reason) {
+    return "cannot use the data directory " + dir + ": " + reason +
+           "; check that it is a folder you may write to, or name another with --data-dir DIR";
+}
+
+// Assets that are there but cannot be read: the reason, and what the player can do about it.
+std::string DamagedAssets(const std::string& reason) {
+    return "the game's assets in " + Assets::Dir() + " are damaged: " + reason +
+           "; reinstall the game (or fix the assets folder BABYHOUSE_ASSETS or --assets names)";
+}
+
 // Every frame a script or the monkey asks for first looks for a stop request.
 std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
     return [frame = std::move(frame)](double dt) {
         StopSignal::ThrowIfPending();
         frame(dt);
     };
+}
+
+// A player who started the game from a desktop sees no terminal: in window mode the reason the
+// game cannot start is also shown in a message box.
+int FailShown(const Options& options, int status, const std::string& message) {
+    Fail(status, message);
+    if (!options.headless) WindowBackend::ShowError("Baby House", message);
+    return status;
 }
 
 // The run itself, once everything is open; StopRequested leaves it between two frames.
@@ -95,7 +99,8 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
             WindowBackend window;
             WindowOptions windowOptions;
             windowOptions.vsync = options.vsync;
-            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+            if (!window.Open(windowOptions, &error))
+                return FailShown(options, Driver::kGameFailed, error);
             monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
             status = monkey.Run();
             Engine::Get().Reset();
@@ -109,7 +114,8 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
         WindowBackend window;
         WindowOptions windowOptions;
         windowOptions.vsync = options.vsync;
-        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
+        if (!window.Open(windowOptions, &error))
+            return FailShown(options, Driver::kGameFailed, error);
         if (!options.script.empty()) {
             Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
             driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
@@ -120,14 +126,6 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
         Engine::Get().Reset();
         window.Close();
     }
-    return status;
-}
-
-// A player who started the game from a desktop sees no terminal: in window mode the reason the
-// game cannot start is also shown in a message box.
-int FailShown(const Options& options, int status, const std::string& message) {
-    Fail(status, message);
-    if (!options.headless) WindowBackend::ShowError("Baby House", message);
     return status;
 }
 
@@ -142,7 +140,11 @@ int RunApp(int argc, char** argv) {
         return Driver::kScriptError;
     }
     if (options.help) {
-        std::cout << Options::Usage();
+        std::cout << Options::Help();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "babyhouse " << BH_VERSION << "\n";
         return 0;
     }
     if (options.headless && options.script.empty() && !options.monkey)
@@ -156,12 +158,14 @@ int RunApp(int argc, char** argv) {
         case DataDirLock::Result::Busy:
             return FailShown(options, Driver::kGameFailed, error);
         case DataDirLock::Result::Failed:
-            return FailShown(options, Driver::kGameFailed,
-                             "cannot use the data directory " + options.dataDir + ": " + error);
+            return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
     }
 
-    Assets::SetDir(FindAssetDir(options));
-    if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
+    std::string assetDir = AssetLocator::FindForThisGame(options.assetDir, &error);
+    if (assetDir.empty()) return FailShown(options, Driver::kGameFailed, error);
+    Assets::SetDir(assetDir);
+    if (!Assets::LoadLibrary(Assets::Dir(), &error))
+        return FailShown(options, Driver::kGameFailed, DamagedAssets(error));
     RegisterAllClasses();
 
     std::uint64_t seed =
@@ -188,8 +192,10 @@ int RunApp(int argc, char** argv) {
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
 
     if (!PersistentStore::Main().Open(options.dataDir, &error))
-        return FailShown(options, Driver::kGameFailed,
-                         "cannot use the data directory " + options.dataDir + ": " + error);
+        return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
+    // The player's volumes, now and after every scene load (a script may change the store).
+    GameSettings::Apply();
+    Engine::Get().AddFrameHook(FramePhase::SceneLoaded, [] { GameSettings::Apply(); });
     // Analytics are welcome but never required: without the queue the game runs on (it logs why).
     if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
@@ -200,7 +206,11 @@ int RunApp(int argc, char** argv) {
         WebRequest::RunInline(true);
         PictureDecoder::RunInline(true);
     }
-    if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
+    if (!Engine::Get().LoadSceneNow(first, &error))
+        return FailShown(
+            options, Driver::kGameFailed,
+            "cannot start the scene \"" + first + "\": " + error +
+                "; if the game was installed, its assets may be damaged: reinstall it");
 
     int status = 0;
     try {

@@ -153,8 +153,8 @@ bool Driver::EvaluateWorld(const Words& w, Check* out) {
     } else if (kind == "volume") {
         if (w.size() != 3 || (w[1].text != "music" && w[1].text != "effects"))
             usage("expect volume music|effects VALUE");
-        const AudioGroup group = w[1].text == "music" ? AudioGroup::Music : AudioGroup::Effects;
-        const float is = AudioSystem::Get().GroupGain(group);
+        const AudioBus bus = w[1].text == "music" ? AudioBus::Music : AudioBus::Effects;
+        const float is = AudioSystem::Get().BusGain(bus);
         const double want = Number(w[2]);
         if (std::fabs(double(is) - want) > 1e-4)
             return fail("expected the " + w[1].text + " to play at " + Num(float(want)) +

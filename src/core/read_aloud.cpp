@@ -1,15 +1,14 @@
 #include "core/read_aloud.h"
 
+#include "core/game_settings.h"
+
 #include "platform/game_audio.h"
-#include "platform/persistent_store.h"
 #include "platform/ui_text.h"
 
 namespace bh {
 
 bool ReadAloud::Enabled() {
-    // The settings screen keeps the switch in the store; absent means on.
-    PersistentStore& store = PersistentStore::Main();
-    return !store.HasKey("SettingsReadAloud") || store.GetInt("SettingsReadAloud") != 0;
+    return GameSettings::ReadAloud();
 }
 
 Text* ReadAloud::FindText() const {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/assets.h"
-#include "platform/audio_system.h"
 #include "platform/component.h"
 
 namespace bh {
@@ -21,7 +20,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;   // plays the clip each time the source goes live
     float spatialBlend = 0.0f;  // 0: heard the same everywhere, 1: fully placed in the world
-    AudioGroup group = AudioGroup::Effects;
+    bool music = false;         // on the music bus (the player's music volume), else effects
 
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1

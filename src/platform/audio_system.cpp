@@ -54,25 +54,30 @@ void AudioSystem::SetVolume(float volume) {
     if (output_) output_->SetMasterVolume(volume_);
 }
 
-void AudioSystem::SetMusicVolume(float volume) {
-    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (output_) output_->RefreshVolumes();
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    float& slot = bus == AudioBus::Music ? musicVolume_ : effectsVolume_;
+    // A NaN from a bad setting is silence rather than a broken mixer.
+    slot = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (output_) output_->SetBusVolume(bus, slot);
 }
 
-void AudioSystem::SetEffectsVolume(float volume) {
-    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (output_) output_->RefreshVolumes();
+float AudioSystem::BusVolume(AudioBus bus) const {
+    return bus == AudioBus::Music ? musicVolume_ : effectsVolume_;
+}
+
+float AudioSystem::BusGainOf(const AudioSource& source) const {
+    return BusGain(source.music ? AudioBus::Music : AudioBus::Effects);
+}
+
+float AudioSystem::BusGain(AudioBus bus) const {
+    const bool ducked = bus == AudioBus::Music && musicDucked_;
+    return BusVolume(bus) * (ducked ? kDuckedGain : 1.0f);
 }
 
 void AudioSystem::SetMusicDucked(bool ducked) {
     if (ducked == musicDucked_) return;
     musicDucked_ = ducked;
-    if (output_) output_->RefreshVolumes();
-}
-
-float AudioSystem::GroupGain(AudioGroup group) const {
-    if (group == AudioGroup::Music) return musicVolume_ * (musicDucked_ ? kDuckedGain : 1.0f);
-    return effectsVolume_;
+    if (output_) output_->SetBusVolume(AudioBus::Music, musicVolume_);
 }
 
 double AudioSystem::Clock() const {
@@ -88,8 +93,8 @@ void AudioSystem::Reset() {
     pausedSince_ = 0.0;
     SetVolume(1.0f);
     musicDucked_ = false;
-    SetMusicVolume(1.0f);
-    SetEffectsVolume(1.0f);
+    SetBusVolume(AudioBus::Music, 1.0f);
+    SetBusVolume(AudioBus::Effects, 1.0f);
 }
 
 }  // namespace bh

@@ -13,9 +13,9 @@ namespace bh {
 class AudioSource;
 struct AudioClip;
 
-// What a sound is, for its volume: the player sets music and effects apart; speech follows the
-// effects volume and ducks the music while it talks.
-enum class AudioGroup { Effects, Music, Speech };
+// What a sound is, for the player's volume settings: music (a source marked `music`) or the
+// game's sound effects (every other source and one-shot).
+enum class AudioBus { Effects, Music };
 
 struct AudioEvent {
     std::uint64_t seq = 0;  // on the shared record clock
@@ -38,8 +38,8 @@ class AudioOutput {
     virtual void SetVolume(const AudioSource& source, float volume) = 0;
     virtual void SetMasterPaused(bool paused) = 0;
     virtual void SetMasterVolume(float volume) = 0;
-    // A group's gain changed (volumes, ducking): every voice takes its new level.
-    virtual void RefreshVolumes() {}
+    // A bus volume changed: every voice of that bus takes the new gain.
+    virtual void SetBusVolume(AudioBus bus, float volume) = 0;
 };
 
 class AudioSystem {
@@ -62,16 +62,17 @@ class AudioSystem {
     bool Paused() const { return paused_; }
     void SetVolume(float volume);  // 0..1
     float Volume() const { return volume_; }
-    void SetMusicVolume(float volume);    // 0..1
-    void SetEffectsVolume(float volume);  // 0..1, speech included
-    float MusicVolume() const { return musicVolume_; }
-    float EffectsVolume() const { return effectsVolume_; }
-    // Music plays at kDuckedGain of its volume while speech or a full-screen ad is on.
+    // The player's music and sound-effect volumes, 0..1, on top of the source's own.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const;
+    // The gain a source's sounds get from its bus.
+    float BusGainOf(const AudioSource& source) const;
+    // A bus's volume as heard now: the music at kDuckedGain of it while ducked.
+    float BusGain(AudioBus bus) const;
+    // The music ducks under speech and full-screen ads.
     static constexpr float kDuckedGain = 0.25f;
     void SetMusicDucked(bool ducked);
     bool MusicDucked() const { return musicDucked_; }
-    // The gain a source of this group plays at, before its own volume and the master volume.
-    float GroupGain(AudioGroup group) const;
 
     // Seconds of audio time: unscaled time, standing still while the global pause is on.
     double Clock() const;

@@ -37,11 +37,8 @@ AudioSource* GameAudio::Source(Ref<AudioSource>& slot, const char* child) {
     if (!object) object = holder->CreateChild(child);
     AudioSource* source = object->Get<AudioSource>();
     if (!source) source = object->Add<AudioSource>();
-    const std::string name = child;
-    source->group = name == "Music"    ? AudioGroup::Music
-                    : name == "Speech" ? AudioGroup::Speech
-                                       : AudioGroup::Effects;
-    if (source->group == AudioGroup::Music) source->SetVolume(kMusicLevel);
+    source->music = std::string(child) == "Music";  // speech and effects: the effects bus
+    if (source->music) source->SetVolume(kMusicLevel);
     slot = Ref<AudioSource>(source);
     return source;
 }

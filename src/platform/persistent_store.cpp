@@ -455,6 +455,45 @@ void PersistentStore::DeleteAll() {
     if (Execute(deleteAll_, "delete all keys")) cache_.clear();
 }
 
+bool PersistentStore::ReplaceAll(const Values& values,
+                                 const std::function<bool(const std::string&)>& keep) {
+    const std::string what = "replace the saved progress";
+    std::vector<std::string> gone;
+    for (const auto& [key, value] : cache_)
+        if (!keep(key)) gone.push_back(key);
+    if (!IsOpen()) {
+        WarnIfMemoryOnly(what);
+        for (const std::string& key : gone)
+            cache_.erase(key);
+        for (const auto& [key, value] : values)
+            cache_[key] = value;
+        return true;
+    }
+    if (observer_) observer_(WritePhase::Begin, values);
+    if (!RunSql("BEGIN IMMEDIATE", what)) return false;
+    for (const std::string& key : gone) {
+        if (!BindKey(delete_, key)) {
+            Log::Error("Persistent store could not " + what + ": " + sqlite3_errmsg(db_));
+            sqlite3_clear_bindings(delete_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        if (!Execute(delete_, what)) return false;  // rolled back already
+    }
+    for (const auto& [key, value] : values)
+        if (!Upsert(key, value, what)) return false;  // rolled back already
+    if (!RunSql("COMMIT", what)) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    for (const std::string& key : gone)
+        cache_.erase(key);
+    for (const auto& [key, value] : values)
+        cache_[key] = value;
+    if (observer_) observer_(WritePhase::Committed, values);
+    return true;
+}
+
 std::vector<std::pair<std::string, int>> PersistentStore::All() const {
     std::vector<std::pair<std::string, int>> all(cache_.begin(), cache_.end());
     std::sort(all.begin(), all.end());

@@ -45,6 +45,10 @@ class PersistentStore {
     void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Deletes every key that `keep` does not accept and writes `values`, all in one transaction:
+    // after a crash the file holds the old contents or the new, never a mix. False (with an
+    // error line, nothing changed) when the file refused.
+    bool ReplaceAll(const Values& values, const std::function<bool(const std::string&)>& keep);
     std::vector<std::pair<std::string, int>> All() const;  // sorted by key
     const std::string& Path() const { return path_; }
 

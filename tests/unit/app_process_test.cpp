@@ -410,7 +410,8 @@ int ZombieChildren(pid_t parent) {
     return zombies;
 }
 
-// The main menu's "more apps" link clicked a hundred times in the window: every handler the game
+// The main menu's "more apps" link clicked (and the grown-up's question answered) a hundred times
+// in the window: every handler the game
 // started is gone once it ended, while the game plays on.
 TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     TempDir tmp;
@@ -421,7 +422,10 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     fs::permissions(tmp / "bin/xdg-open", fs::perms::owner_all);
     std::string script = "load MainMenu\nwait 0.5\n";
     for (int i = 0; i < 100; ++i)
-        script += "press MainMenuUIControl.MoreAppsButton\nframes 1\n";
+        script +=
+            "press MainMenuUIControl.MoreAppsButton\ncall ParentalGate.Pose 40 9\n"
+            "tap /ParentalGate/Panel/Card/Keypad/Key4\ntap /ParentalGate/Panel/Card/Keypad/Key9\n"
+            "frames 1\n";
     script += "wait 60\n";
     WriteFile(tmp / "clicks.drive", script);
     const char* path = std::getenv("PATH");

@@ -15,7 +15,7 @@
 namespace bh {
 namespace {
 
-// An output that only counts how often the voices were told to take new levels.
+// An output that only counts how often the voices were told to take new bus levels.
 class CountingOutput : public AudioOutput {
   public:
     int* refreshes;
@@ -27,10 +27,10 @@ class CountingOutput : public AudioOutput {
     void SetVolume(const AudioSource&, float) override {}
     void SetMasterPaused(bool) override {}
     void SetMasterVolume(float) override {}
-    void RefreshVolumes() override { ++*refreshes; }
+    void SetBusVolume(AudioBus, float) override { ++*refreshes; }
 };
 
-TEST(AudioGroups, MusicAndEffectsVolumesAndTheDuck) {
+TEST(AudioBuses, MusicAndEffectsVolumesAndTheDuck) {
     struct Case {
         float music, effects;
         bool ducked;
@@ -39,34 +39,31 @@ TEST(AudioGroups, MusicAndEffectsVolumesAndTheDuck) {
     const Case cases[] = {
         {1.0f, 1.0f, false, 1.0f, 1.0f},
         {0.7f, 1.0f, false, 0.7f, 1.0f},
-        {0.8f, 0.5f, true, 0.8f * AudioSystem::kDuckedGain, 0.5f},  // speech is not ducked
+        {0.8f, 0.5f, true, 0.8f * AudioSystem::kDuckedGain, 0.5f},  // effects are not ducked
         {0.0f, 0.3f, true, 0.0f, 0.3f},
         {1.5f, -0.2f, false, 1.0f, 0.0f},  // out of range: brought in range
     };
     AudioSystem& audio = AudioSystem::Get();
     for (const Case& c : cases) {
         audio.Reset();
-        audio.SetMusicVolume(c.music);
-        audio.SetEffectsVolume(c.effects);
+        audio.SetBusVolume(AudioBus::Music, c.music);
+        audio.SetBusVolume(AudioBus::Effects, c.effects);
         audio.SetMusicDucked(c.ducked);
-        EXPECT_FLOAT_EQ(audio.GroupGain(AudioGroup::Music), c.musicGain) << c.music;
-        EXPECT_FLOAT_EQ(audio.GroupGain(AudioGroup::Effects), c.effectsGain) << c.effects;
-        EXPECT_FLOAT_EQ(audio.GroupGain(AudioGroup::Speech), c.effectsGain) << c.effects;
+        EXPECT_FLOAT_EQ(audio.BusGain(AudioBus::Music), c.musicGain) << c.music;
+        EXPECT_FLOAT_EQ(audio.BusGain(AudioBus::Effects), c.effectsGain) << c.effects;
     }
     audio.Reset();
 }
 
-TEST(AudioGroups, EveryChangeReachesTheMixer) {
+TEST(AudioBuses, TheDuckReachesTheMixer) {
     int refreshes = 0;
     AudioSystem& audio = AudioSystem::Get();
     audio.Reset();
     audio.SetOutput(std::make_unique<CountingOutput>(&refreshes));
-    audio.SetMusicVolume(0.4f);
-    audio.SetEffectsVolume(0.6f);
     audio.SetMusicDucked(true);
     audio.SetMusicDucked(true);  // no change: the voices are left alone
     audio.SetMusicDucked(false);
-    EXPECT_EQ(refreshes, 4);
+    EXPECT_EQ(refreshes, 2);
     audio.SetOutput(nullptr);
     audio.Reset();
 }

@@ -469,5 +469,28 @@ TEST_F(PersistentStoreTest, FailedWriteKeepsPreviousValue) {
     EXPECT_EQ(store_.GetInt("cash"), 300);
 }
 
+// Resetting progress: every key but the kept ones goes, the defaults come, in one transaction;
+// a file that refuses the write leaves all of it as it was.
+TEST_F(PersistentStoreTest, ReplaceAllKeepsChosenKeysAndIsAllOrNothing) {
+    OpenOrFail();
+    store_.SetInts({{"Cash", 900}, {"Levels", 7}, {"Chars3", 1}, {"SettingsMusicVolume", 4}});
+    auto keepSettings = [](const std::string& key) { return key.rfind("Settings", 0) == 0; };
+    const PersistentStore::Values fresh = {{"Cash", 0}, {"Levels", 1}, {"Chars0", 1}};
+    {
+        FileSizeCap cap(fs::file_size(store_.Path() + "-wal"));
+        EXPECT_FALSE(store_.ReplaceAll(fresh, keepSettings));
+    }
+    Reopen();
+    EXPECT_EQ(store_.GetInt("Cash"), 900);
+    EXPECT_EQ(store_.GetInt("Chars3"), 1);
+    EXPECT_FALSE(store_.HasKey("Chars0"));
+
+    EXPECT_TRUE(store_.ReplaceAll(fresh, keepSettings));
+    Reopen();
+    const PersistentStore::Values expected = {
+        {"Cash", 0}, {"Chars0", 1}, {"Levels", 1}, {"SettingsMusicVolume", 4}};
+    EXPECT_EQ(store_.All(), expected);
+}
+
 }  // namespace
 }  // namespace bh
