@@ -138,8 +138,8 @@ bool Driver::EvaluateWorld(const Words& w, Check* out) {
             gone != 0 && gone >= markRecord_)
             message += "; older sound records were dropped, so put a mark nearer";
         return fail(message);
-    } else if (kind == "focus") {
-        if (w.size() != 2) usage("expect focus PATH|none");
+    } else if (kind == "ring") {
+        if (w.size() != 2) usage("expect ring PATH|none");
         const SceneObject* is = UiFocus::Get().Focused();
         const SceneObject* want = w[1].text == "none" ? nullptr : Path(w[1].text);
         if (is != want) {
