@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Window-mode tests on a virtual display (Xvfb) with Mesa's software renderer: screenshots of a
 # test scene checked region by region, a real mouse click through the X server, a picture of
-# every scene of the build list, and the real mouse wheel on the level pager.
+# every scene of the build list, the real mouse wheel on the level pager, and a virtual game
+# controller moving the focus ring.
 set -u
 exe=$1
 probe=$2
@@ -110,6 +111,18 @@ if [ -e interstitial_over_fade.png ]; then
   check interstitial_over_fade.png picture                     # the poster and its words
 else
   echo "render test: the layers run wrote no screenshots"; fail=1
+fi
+# 5. A game controller in the window: SDL's virtual pad moves the focus ring on the main menu.
+"$exe" --data-dir "$work/data5" --seed 1 --script "$here/render/pad_focus.drive" \
+  >"$work/out5.txt" 2>"$work/err5.txt"
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "render test: the gamepad run exited with $status"; tail -n 20 "$work/err5.txt"; fail=1
+fi
+if [ -e pad_focus_play.png ]; then
+  check pad_focus_play.png color 413 600 "#FFDB1A" 30   # the ring's left side, by PLAY
+else
+  echo "render test: the gamepad run wrote no screenshot"; fail=1
 fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

@@ -2,15 +2,18 @@
 
 #include "characters/character_classes.h"
 #include "core/core_classes.h"
+#include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "houseads/house_ad_classes.h"
 #include "menus/menu_classes.h"
 #include "platform/animation.h"
 #include "platform/digital_clock.h"
+#include "platform/engine.h"
 #include "platform/key_shortcut.h"
 #include "platform/light.h"
 #include "platform/physics_world.h"
 #include "platform/registry.h"
+#include "platform/ui_focus.h"
 #include "platform/ui_system.h"
 #include "services/service_classes.h"
 #include "tasks/task_classes.h"
@@ -30,6 +33,12 @@ void RegisterAllClasses() {
     RegisterUi();
     RegisterAnimationAndMedia();
     RegisterKeyShortcuts();
+    RegisterUiFocus();
+    // In a level the arrows walk the baby: the focus ring works only while something holds it.
+    UiFocus::Get().SetGate([] {
+        const GameController* level = Engine::Get().FindFirstLive<GameController>();
+        return !level || level->Halted();
+    });
     RegisterClockDisplay();
     Registry::Register<Light>("Light");
     Registry::Register<StaticVariables>("StaticVariables");

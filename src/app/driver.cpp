@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
+#include "platform/gamepad.h"
 #include "platform/input.h"
 #include "platform/installed_apps.h"
 #include "platform/json_text.h"
@@ -285,6 +286,8 @@ void Driver::Execute(const Words& w) {
         Need(w, 3, 3, "key NAME down|up");
         if (w[2].text != "down" && w[2].text != "up") throw ScriptError("usage: key NAME down|up");
         Input::SetKey(w[1].text, w[2].text == "down");
+    } else if (cmd == "pad") {
+        Pad(w);
     } else if (cmd == "wheel") {
         Need(w, 4, 4, "wheel X Y NOTCHES");
         glm::vec2 p(float(Number(w[1])), float(Number(w[2])));
@@ -533,6 +536,34 @@ void Driver::Screenshot(const Words& w) {
     if (path.empty() || path[0] != '/') path = std::filesystem::absolute(path).string();
     if (!Device::CaptureScreenshot(path, scale, &error))
         throw GameFailed("screenshot failed: " + error);
+}
+
+// A game controller: headless it acts at once; in a window it goes through a virtual controller
+// and its events, so a frame must run before the game sees it.
+void Driver::Pad(const Words& w) {
+    const char* usage =
+        "usage: pad connect|disconnect | pad button NAME down|up | pad axis NAME VALUE";
+    if (w.size() == 2 && (w[1].text == "connect" || w[1].text == "disconnect")) {
+        Gamepad::Get().InjectPlug(w[1].text == "connect");
+    } else if (w.size() == 4 && w[1].text == "button") {
+        Gamepad::Button button;
+        if (!Gamepad::ButtonNamed(w[2].text, &button))
+            throw ScriptError("no gamepad button " + w[2].text +
+                              " (a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, "
+                              "dpdown, dpleft, dpright)");
+        if (w[3].text != "down" && w[3].text != "up") throw ScriptError(usage);
+        Gamepad::Get().InjectButton(button, w[3].text == "down");
+    } else if (w.size() == 4 && w[1].text == "axis") {
+        Gamepad::Axis axis;
+        if (!Gamepad::AxisNamed(w[2].text, &axis))
+            throw ScriptError("no gamepad axis " + w[2].text +
+                              " (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        const double value = Number(w[3]);
+        if (!(value >= -1.0 && value <= 1.0)) throw ScriptError("a gamepad axis goes from -1 to 1");
+        Gamepad::Get().InjectAxis(axis, float(value));
+    } else {
+        throw ScriptError(usage);
+    }
 }
 
 }  // namespace bh

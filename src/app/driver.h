@@ -64,6 +64,7 @@ class Driver {
     void Drag(const Words& w);
     void Call(const Words& w);
     void Teleport(const Words& w);
+    void Pad(const Words& w);
     void SetField(const Words& w);
     void Store(const Words& w);
     void Net(const Words& w);

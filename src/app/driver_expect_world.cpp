@@ -9,6 +9,8 @@
 #include "platform/animation.h"
 #include "platform/animator.h"
 #include "platform/audio_system.h"
+#include "platform/game_audio.h"
+#include "platform/ui_focus.h"
 
 namespace bh {
 namespace {
@@ -136,6 +138,34 @@ bool Driver::EvaluateWorld(const Words& w, Check* out) {
             gone != 0 && gone >= markRecord_)
             message += "; older sound records were dropped, so put a mark nearer";
         return fail(message);
+    } else if (kind == "ring") {
+        if (w.size() != 2) usage("expect ring PATH|none");
+        const SceneObject* is = UiFocus::Get().Focused();
+        const SceneObject* want = w[1].text == "none" ? nullptr : Path(w[1].text);
+        if (is != want) {
+            std::string focusable;
+            for (const SceneObject* o : UiFocus::Get().Focusable())
+                focusable += (focusable.empty() ? "" : ", ") + o->Path();
+            return fail("expected the focus ring on " + w[1].text + ", found it " +
+                        (is ? "on " + is->Path() : std::string("on nothing")) +
+                        " (focusable: " + (focusable.empty() ? "none" : focusable) + ")");
+        }
+    } else if (kind == "volume") {
+        if (w.size() != 3 || (w[1].text != "music" && w[1].text != "effects"))
+            usage("expect volume music|effects VALUE");
+        const AudioBus bus = w[1].text == "music" ? AudioBus::Music : AudioBus::Effects;
+        const float is = AudioSystem::Get().BusGain(bus);
+        const double want = Number(w[2]);
+        if (std::fabs(double(is) - want) > 1e-4)
+            return fail("expected the " + w[1].text + " to play at " + Num(float(want)) +
+                        ", found " + Num(is));
+    } else if (kind == "music") {
+        if (w.size() != 2) usage("expect music CLIP|none");
+        const std::string is = GameAudio::Get().MusicClip();
+        const std::string want = w[1].text == "none" ? std::string() : w[1].text;
+        if (is != want)
+            return fail("expected the music " + w[1].text + ", found " +
+                        (is.empty() ? std::string("none") : is));
     } else {
         return false;
     }

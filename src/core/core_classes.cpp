@@ -1,5 +1,6 @@
 #include "core/core_classes.h"
 
+#include "core/background_music.h"
 #include "core/button_controller.h"
 #include "core/cash_awarded.h"
 #include "core/cash_display.h"
@@ -9,6 +10,7 @@
 #include "core/game_controller.h"
 #include "core/objective_picture.h"
 #include "core/player_prf.h"
+#include "core/read_aloud.h"
 #include "core/static_variables.h"
 #include "platform/registry.h"
 
@@ -28,6 +30,8 @@ void RegisterCoreClasses() {
     Registry::Register<CashAwarded>("CashAwarded");
     Registry::Register<ClockTimer>("ClockTimer");
     Registry::Register<ObjectivePicture>("ObjectivePicture");
+    Registry::Register<BackgroundMusic>("BackgroundMusic");
+    Registry::Register<ReadAloud>("ReadAloud");
 }
 
 }  // namespace bh

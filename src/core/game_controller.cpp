@@ -11,6 +11,7 @@
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/game_audio.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/persistent_store.h"
@@ -329,6 +330,7 @@ void GameController::OnFrame() {
     KeepClothesInHand();
     KeepCrying();
     PostCollectionMessages();
+    ChimeNewObjective();
     SetViewDistance();
     if (Halted())
         HaltLevel();
@@ -355,6 +357,15 @@ void GameController::KeepCrying() const {
         cry->SetMute(false);
     else
         cry->SetEnabled(false);
+}
+
+// The objective panel coming back after the briefing means a step of the level is done: a short
+// happy sound says so before the next task is read out.
+void GameController::ChimeNewObjective() {
+    const bool up = IsUp(ObjectivePanel);
+    if (up && !objectiveWasUp_ && briefed_) GameAudio::Get().PlayEffect(kObjectiveDoneSound);
+    if (!up && objectiveWasUp_) briefed_ = true;
+    objectiveWasUp_ = up;
 }
 
 void GameController::PostCollectionMessages() {

@@ -112,6 +112,9 @@ class GameController : public Behaviour {
     void Restart();
     void LevelFailRestart();
 
+    // A panel, dialog or cut-scene holds the level (the clock and the walking stop).
+    bool Halted() const;
+
     static void Bind(ClassBinder<GameController>& b);
 
   private:
@@ -135,7 +138,6 @@ class GameController : public Behaviour {
     void PostCollectionMessages();
     void PostCollectionMessage(const std::string& text);
     void SetViewDistance() const;
-    bool Halted() const;
     void HaltLevel();
     void RunLevel();
     void CheckTimeOut();
@@ -143,6 +145,10 @@ class GameController : public Behaviour {
     void SetCameraHearing(bool on) const;
     float& RemainingTime();
 
+    static constexpr const char* kObjectiveDoneSound = "objective_done";
+    void ChimeNewObjective();
+    bool objectiveWasUp_ = false;
+    bool briefed_ = false;       // the opening objective has been dismissed
     bool levelStarted_ = false;  // false when the level could not start (bad choices or tables)
 };
 

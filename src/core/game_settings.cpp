@@ -6,6 +6,7 @@
 #include "core/player_prf.h"
 #include "core/static_variables.h"
 #include "platform/audio_system.h"
+#include "platform/game_audio.h"
 #include "platform/log.h"
 #include "platform/persistent_store.h"
 
@@ -56,6 +57,7 @@ void GameSettings::SetSoundVolume(int volume) {
 
 void GameSettings::SetReadAloud(bool on) {
     Store().SetInt(kReadAloudKey, on ? 1 : 0);
+    if (!on) GameAudio::Get().StopSpeech();  // switched off mid-sentence: quiet at once
 }
 
 void GameSettings::Apply() {

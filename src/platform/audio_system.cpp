@@ -66,7 +66,18 @@ float AudioSystem::BusVolume(AudioBus bus) const {
 }
 
 float AudioSystem::BusGainOf(const AudioSource& source) const {
-    return BusVolume(source.music ? AudioBus::Music : AudioBus::Effects);
+    return BusGain(source.music ? AudioBus::Music : AudioBus::Effects);
+}
+
+float AudioSystem::BusGain(AudioBus bus) const {
+    const bool ducked = bus == AudioBus::Music && musicDucked_;
+    return BusVolume(bus) * (ducked ? kDuckedGain : 1.0f);
+}
+
+void AudioSystem::SetMusicDucked(bool ducked) {
+    if (ducked == musicDucked_) return;
+    musicDucked_ = ducked;
+    if (output_) output_->SetBusVolume(AudioBus::Music, musicVolume_);
 }
 
 double AudioSystem::Clock() const {
@@ -81,6 +92,7 @@ void AudioSystem::Reset() {
     pausedTotal_ = 0.0;
     pausedSince_ = 0.0;
     SetVolume(1.0f);
+    musicDucked_ = false;
     SetBusVolume(AudioBus::Music, 1.0f);
     SetBusVolume(AudioBus::Effects, 1.0f);
 }

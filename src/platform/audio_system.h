@@ -67,6 +67,12 @@ class AudioSystem {
     float BusVolume(AudioBus bus) const;
     // The gain a source's sounds get from its bus.
     float BusGainOf(const AudioSource& source) const;
+    // A bus's volume as heard now: the music at kDuckedGain of it while ducked.
+    float BusGain(AudioBus bus) const;
+    // The music ducks under speech and full-screen ads.
+    static constexpr float kDuckedGain = 0.25f;
+    void SetMusicDucked(bool ducked);
+    bool MusicDucked() const { return musicDucked_; }
 
     // Seconds of audio time: unscaled time, standing still while the global pause is on.
     double Clock() const;
@@ -86,6 +92,7 @@ class AudioSystem {
     float volume_ = 1.0f;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    bool musicDucked_ = false;
 };
 
 }  // namespace bh

@@ -38,6 +38,8 @@ class Behaviour : public Component {
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}
+    // The keyboard or gamepad focus ring came to the widget of this object
+    virtual void OnFocus() {}
     // The mouse wheel turned over the scroll view of this object (or its content), after the
     // view has scrolled
     virtual void OnScroll(const PointerEvent&) {}

@@ -348,6 +348,87 @@ Buffer Blip() {
     return b;
 }
 
+// ---- the music: soft loops, every note's tail dies away before the loop point
+
+constexpr double kMusicLead = 0.02;  // a breath of silence at the loop point before the first note
+
+double NoteHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+// The loop's seam: a short rise at the start and a gentle fall over the last half second, so
+// the repeat breathes in instead of clicking.
+void BreatheAtSeam(Buffer& b, double fallSeconds) {
+    const double total = TimeOf(b.size());
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        const double t = TimeOf(i);
+        b[i] *= float(SmoothStep(0.0, 0.01, t) * (1.0 - SmoothStep(total - fallSeconds, total, t)));
+    }
+}
+
+// A music-box waltz in F: melody over a low root on the first beat and a quiet chord after it.
+Buffer MenuMusic() {
+    constexpr double kBeat = 0.45;
+    constexpr int kBars = 8;
+    Buffer b = Silence(kBeat * 3 * kBars);
+    const std::vector<Partial> box{
+        {1.0, 1.0, 1.0}, {2.0, 0.3, 0.45}, {3.0, 0.08, 0.3}, {5.4, 0.03, 0.2}};
+    const std::vector<Partial> pad{{1.0, 1.0, 1.0}, {2.0, 0.12, 0.6}};
+    const int melody[kBars][3] = {{81, 0, 84}, {79, 0, 76},  {77, 81, 86}, {86, 84, 82},
+                                  {81, 0, 84}, {79, 76, 79}, {77, 74, 76}, {77, 0, 0}};
+    const int roots[kBars] = {53, 48, 50, 46, 53, 48, 46, 53};
+    const int chords[kBars][3] = {{65, 69, 72}, {64, 67, 72}, {65, 69, 74}, {65, 70, 74},
+                                  {65, 69, 72}, {64, 67, 72}, {65, 70, 72}, {65, 69, 72}};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double at = kMusicLead + bar * 3 * kBeat;
+        for (int beat = 0; beat < 3; ++beat)
+            if (melody[bar][beat])
+                AddNote(b, at + beat * kBeat, NoteHz(melody[bar][beat]), 0.5, 0.004, 0.32, box);
+        AddNote(b, at, NoteHz(roots[bar]), 0.45, 0.02, 0.45, pad);
+        for (int beat = 1; beat < 3 && bar < kBars - 1; ++beat)
+            for (int note : chords[bar])
+                AddNote(b, at + beat * kBeat, NoteHz(note), 0.09, 0.015, 0.2, pad);
+    }
+    BreatheAtSeam(b, 0.5);
+    return b;
+}
+
+// A light marimba tune in C for play: eighth notes over a walking bass of roots and fifths.
+Buffer LevelMusic() {
+    constexpr double kEighth = 0.2;
+    constexpr int kBars = 8;
+    Buffer b = Silence(kEighth * 8 * kBars);
+    const std::vector<Partial> marimba{{1.0, 1.0, 1.0}, {4.0, 0.18, 0.25}, {10.0, 0.04, 0.1}};
+    const std::vector<Partial> bass{{1.0, 1.0, 1.0}, {2.0, 0.2, 0.5}};
+    const int melody[kBars][8] = {{72, 0, 76, 0, 79, 0, 76, 0},   {81, 0, 79, 0, 76, 0, 0, 0},
+                                  {77, 0, 81, 0, 84, 0, 81, 0},   {79, 0, 0, 0, 74, 0, 76, 79},
+                                  {72, 0, 76, 0, 79, 0, 84, 0},   {81, 0, 79, 76, 76, 0, 0, 0},
+                                  {77, 0, 76, 74, 79, 0, 77, 74}, {72, 0, 0, 0, 0, 0, 0, 0}};
+    const int roots[kBars] = {48, 45, 41, 43, 48, 45, 41, 48};
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double at = kMusicLead + bar * 8 * kEighth;
+        for (int step = 0; step < 8; ++step)
+            if (melody[bar][step])
+                AddNote(b, at + step * kEighth, NoteHz(melody[bar][step]), 0.45, 0.003, 0.18,
+                        marimba);
+        AddNote(b, at, NoteHz(roots[bar]), 0.4, 0.01, 0.25, bass);
+        if (bar < kBars - 1)
+            AddNote(b, at + 4 * kEighth, NoteHz(roots[bar] + 7), 0.3, 0.01, 0.22, bass);
+    }
+    BreatheAtSeam(b, 0.45);
+    return b;
+}
+
+// A step of the level done: three soft bell notes climbing a G major chord.
+Buffer ObjectiveDone() {
+    Buffer b = Silence(0.7);
+    const std::vector<Partial> bell{{1.0, 1.0, 1.0}, {2.0, 0.3, 0.5}, {3.0, 0.1, 0.35}};
+    const int notes[] = {79, 83, 86};
+    for (int k = 0; k < 3; ++k)
+        AddNote(b, 0.09 * k, NoteHz(notes[k]), 0.5, 0.003, 0.12, bell);
+    return b;
+}
+
 struct Recipe {
     const char* name;
     Buffer (*make)();
@@ -358,10 +439,16 @@ struct Recipe {
 
 const std::vector<Recipe>& Recipes() {
     static const std::vector<Recipe> recipes{
-        {"chime", Chime, false, -3.0, 0.01},       {"win_jingle", WinJingle, false, -3.0, 0.25},
-        {"flush", Flush, false, -4.0, 0.05},       {"baby_cry", BabyCry, true, -4.0, 0.0},
-        {"footsteps", Footsteps, true, -9.0, 0.0}, {"page_swipe", PageSwipe, false, -6.0, 0.02},
+        {"chime", Chime, false, -3.0, 0.01},
+        {"win_jingle", WinJingle, false, -3.0, 0.25},
+        {"flush", Flush, false, -4.0, 0.05},
+        {"baby_cry", BabyCry, true, -4.0, 0.0},
+        {"footsteps", Footsteps, true, -9.0, 0.0},
+        {"page_swipe", PageSwipe, false, -6.0, 0.02},
         {"click", Click, false, -6.0, 0.005},
+        {"objective_done", ObjectiveDone, false, -5.0, 0.05},
+        {"music_menu", MenuMusic, true, -8.0, 0.0},
+        {"music_level", LevelMusic, true, -8.0, 0.0},
     };
     return recipes;
 }

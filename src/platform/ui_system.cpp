@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/game_audio.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -18,6 +19,8 @@
 
 namespace bh {
 namespace {
+
+constexpr const char* kTapSound = "click";  // every button and toggle answers a tap
 
 template <class T>
 T* LiveOn(const SceneObject* o) {
@@ -330,6 +333,7 @@ void UiSystem::Click(int id, const Pointer& p, PointerEvent e) {
         if (!t->IsActiveAndEnabled() || !t->interactable) return;
     }
     e.clickCount = CountClick(id, target);
+    GameAudio::Get().PlayEffect(kTapSound);
     if (Button* b = LiveOn<Button>(target)) b->Click();
     if (Toggle* t = LiveOn<Toggle>(target)) t->Flip();
     if (SceneObject* pressed = p.pressed.get())

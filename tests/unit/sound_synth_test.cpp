@@ -33,9 +33,10 @@ void PrintTo(const ClipCase& c, std::ostream* os) {
 }
 
 const ClipCase kClips[] = {
-    {"chime", 0.4f, false},   {"win_jingle", 1.6f, false}, {"flush", 2.2f, false},
-    {"baby_cry", 2.0f, true}, {"footsteps", 0.8f, true},   {"page_swipe", 0.3f, false},
-    {"click", 0.05f, false},
+    {"chime", 0.4f, false},       {"win_jingle", 1.6f, false},     {"flush", 2.2f, false},
+    {"baby_cry", 2.0f, true},     {"footsteps", 0.8f, true},       {"page_swipe", 0.3f, false},
+    {"click", 0.05f, false},      {"objective_done", 0.7f, false}, {"music_menu", 10.8f, true},
+    {"music_level", 12.8f, true},
 };
 
 struct Levels {

@@ -8,11 +8,13 @@
 
 #include "platform/canvas.h"
 #include "platform/engine.h"
+#include "platform/rect_transform.h"
 #include "platform/scene_object.h"
 #include "platform/screen_fader.h"
 #include "platform/scroll_view.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/ui_button.h"
+#include "platform/ui_focus.h"
 #include "platform/ui_image.h"
 #include "platform/ui_text.h"
 
@@ -243,6 +245,38 @@ void UiRenderer::Build() {
     }
     while (nextFader < faders_.size())
         EmitFader(*faders_[nextFader++]);
+    EmitFocusRing();
+}
+
+// A bright frame with a dark edge round the focused widget, drawn over everything so it is
+// seen on any colour.
+void UiRenderer::EmitFocusRing() {
+    const SceneObject* focused = UiFocus::Get().Focused();
+    if (!focused) return;
+    scissor_ = glm::ivec4(0, 0, width_, height_);
+    const UiFrame frame = RectTransform::FrameOf(focused);
+    const glm::vec2 lo = frame.rect.min, hi = frame.rect.min + frame.rect.size;
+    const glm::vec2 corners[4] = {ToPixels(frame, lo), ToPixels(frame, {hi.x, lo.y}),
+                                  ToPixels(frame, hi), ToPixels(frame, {lo.x, hi.y})};
+    const float unit = std::max(1.0f, scale_.y);
+    EmitRing(corners, 1.0f * unit, 12.0f * unit, glm::vec4(0.12f, 0.16f, 0.42f, 0.9f));
+    EmitRing(corners, 3.5f * unit, 9.5f * unit, glm::vec4(1.0f, 0.86f, 0.1f, 1.0f));
+}
+
+// Four bars along the widget's edges, from `inner` to `outer` pixels outside it.
+void UiRenderer::EmitRing(const glm::vec2 (&corners)[4], float inner, float outer,
+                          glm::vec4 colour) {
+    const glm::vec2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+    const glm::vec2 none[4] = {};
+    for (int side = 0; side < 4; ++side) {
+        const glm::vec2 from = corners[side], to = corners[(side + 1) % 4];
+        const glm::vec2 along = glm::normalize(to - from + glm::vec2(1e-6f));
+        const glm::vec2 out(along.y, -along.x);
+        const Corners bar{{from - along * outer + out * inner, to + along * outer + out * inner,
+                           to + along * outer + out * outer, from - along * outer + out * outer}};
+        Quad(textures_->White(), bar, uv, colour, none,
+             glm::vec4(float(kPicture), 0.0f, 0.0f, 0.0f));
+    }
 }
 
 glm::vec2 UiRenderer::ToPixels(const UiFrame& frame, glm::vec2 p) const {

@@ -87,6 +87,8 @@ class UiRenderer {
     void EmitImage(const Image& image, const Element& e);
     void EmitText(const Text& text, const Element& e);
     void EmitFader(const ScreenFader& fader);
+    void EmitFocusRing();
+    void EmitRing(const glm::vec2 (&corners)[4], float inner, float outer, glm::vec4 colour);
     const TextEntry& LayoutOf(const Text& text, int pixelSize, glm::vec2 box);
     glm::vec2 ToPixels(const UiFrame& frame, glm::vec2 p) const;
     void Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4], glm::vec4 color,

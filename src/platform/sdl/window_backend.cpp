@@ -11,11 +11,13 @@
 #include "platform/audio_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/game_audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/sdl/clip_synth_worker.h"
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/sdl_audio_output.h"
+#include "platform/sdl/sdl_controllers.h"
 #include "platform/stop_signal.h"
 #include "platform/ui_system.h"
 
@@ -33,6 +35,7 @@ struct WindowBackend::Impl {
     SDL_GLContext gl = nullptr;
     GlRenderer renderer;
     ClipSynthWorker sounds;
+    SdlControllers controllers;
     bool rendererReady = false;
     bool quit = false;
     bool fullscreen = false;
@@ -134,6 +137,8 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
         Log::Info(std::string("Playing without sound: ") + SDL_GetError());
     }
 
+    m.controllers.Open();
+
     g_open = &m;
     static bool hooked = false;
     if (!hooked) {
@@ -162,6 +167,7 @@ void WindowBackend::Impl::UpdateScreen() {
 }
 
 void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
+    if (controllers.HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -286,8 +292,10 @@ void WindowBackend::Close() {
     Device::capture = nullptr;
     if (m.rendererReady) m.renderer.Shutdown();
     m.rendererReady = false;
+    GameAudio::Get().Shutdown();
     AudioSystem::Get().SetOutput(nullptr);
     m.sounds.Stop();
+    m.controllers.Close();
     if (m.gl) SDL_GL_DeleteContext(m.gl);
     if (m.window) SDL_DestroyWindow(m.window);
     m.gl = nullptr;

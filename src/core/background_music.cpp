@@ -1,0 +1,15 @@
+#include "core/background_music.h"
+
+#include "platform/game_audio.h"
+
+namespace bh {
+
+void BackgroundMusic::OnEnable() {
+    if (!Clip.empty()) GameAudio::Get().PlayMusic(Clip);
+}
+
+void BackgroundMusic::Bind(ClassBinder<BackgroundMusic>& b) {
+    b.Field("Clip", &BackgroundMusic::Clip);
+}
+
+}  // namespace bh
