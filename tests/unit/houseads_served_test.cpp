@@ -303,8 +303,16 @@ TEST_P(HouseAdServedScenario, Runs) {
     EXPECT_EQ(status, wanted) << source.string() << " (lines as in the source):\n" << tail;
     for (const std::string& text : Header(script, "stderr"))
         EXPECT_NE(err.find(text), std::string::npos) << "standard error lacks: " << text;
+        // AddressSanitizer's shadow memory and quarantine double what a run takes; a picture that
+        // inflates to gigabytes still goes far past twice the limit.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr long kAllowance = 2;
+#else
+    constexpr long kAllowance = 1;
+#endif
     for (const std::string& limit : Header(script, "peak-memory-mb"))
-        EXPECT_LT(peakMb, std::stol(limit)) << "the game's memory peaked at " << peakMb << " MB";
+        EXPECT_LT(peakMb, kAllowance * std::stol(limit))
+            << "the game's memory peaked at " << peakMb << " MB";
     // Whatever the server sent, no control character reaches the terminal.
     const auto control = std::find_if(err.begin(), err.end(), [](char c) {
         auto b = static_cast<unsigned char>(c);

@@ -152,12 +152,14 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         for (int i = 0; i < n; ++i)
             Engine::Get().RunFrame(kFrame);
     }
-    // Frames until the condition holds, giving download workers real time; false after `seconds`.
+    // Frames until the condition holds, giving download workers real time; false once `seconds`
+    // have passed both on the clock and in game frames (a sanitizer build runs frames slowly).
     template <class F>
     bool FramesUntil(F condition, double seconds) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+        const int frames = int(seconds / kFrame);
+        for (int frame = 0; !condition(); ++frame) {
+            if (std::chrono::steady_clock::now() > end && frame > frames) return false;
             Engine::Get().RunFrame(kFrame);
             if (Time::FrameCount() % 8 == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
