@@ -111,5 +111,18 @@ if [ -e interstitial_over_fade.png ]; then
 else
   echo "render test: the layers run wrote no screenshots"; fail=1
 fi
+# 5. Level of detail: a moment of play on level 1 drawn with the coarser meshes and cheaper
+#    lighting of small round things looks like the same moment drawn with the finest everywhere.
+mkdir -p "$work/fine" "$work/cheap"
+(cd "$work/fine" && BABYHOUSE_DETAIL=full "$exe" --data-dir "$work/data5" --scene GamePlay --seed 1 \
+  --script "$here/render/detail_check.drive" >out.txt 2>err.txt) || { echo "render test: the finest run failed"; fail=1; }
+(cd "$work/cheap" && "$exe" --data-dir "$work/data6" --scene GamePlay --seed 1 \
+  --script "$here/render/detail_check.drive" >out.txt 2>err.txt) || { echo "render test: the level-of-detail run failed"; fail=1; }
+if [ -e fine/play.png ] && [ -e cheap/play.png ]; then
+  check fine/play.png picture
+  check fine/play.png like cheap/play.png 0.4 0.005
+else
+  echo "render test: the level-of-detail runs wrote no screenshots"; fail=1
+fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

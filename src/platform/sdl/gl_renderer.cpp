@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -36,6 +37,12 @@ uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLight;
+#ifdef VERTEX_LIGHT
+uniform vec3 uEye;
+uniform vec2 uFog;
+out float vGloss;
+out float vFog;
+#endif
 #ifdef PICTURE
 out vec2 vUv;
 #endif
@@ -48,6 +55,20 @@ void main() {
     float diffuse = clamp((dot(n, uLightDirection) + 0.4) / 1.4, 0.0, 1.0);
     vec3 ambient = uAmbient * mix(0.9, 1.05, n.y * 0.5 + 0.5);
     vLight = ambient + uLightColor * diffuse * 0.6;
+#ifdef VERTEX_LIGHT
+    // Small round things: the gloss and the fog are lit at the corners too (see the fragment
+    // shader for what they mean); on a few pixels the difference does not show.
+    vec3 toEye = uEye - world.xyz;
+    float away = length(toEye);
+    float g = max(dot(n, normalize(uLightDirection + toEye / max(away, 1e-6))), 0.0);
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    vGloss = g * step(0.0, dot(n, uLightDirection));
+    vFog = clamp((away - uFog.x) * uFog.y, 0.0, 1.0);
+#endif
 #ifdef PICTURE
     vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures' rows run top first
 #endif
@@ -73,6 +94,10 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uAlphaCut;
 #endif
+#ifdef VERTEX_LIGHT
+in float vGloss;
+in float vFog;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef PICTURE
@@ -81,6 +106,10 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
+#ifdef VERTEX_LIGHT
+    vec3 lit = base.rgb * vLight + uLightColor * vGloss * 0.12;
+    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+#else
     vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
     float away = length(toEye);
@@ -95,6 +124,7 @@ void main() {
     vec3 lit = base.rgb * vLight + uLightColor * gloss * 0.12;
     float fog = clamp((away - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+#endif
 }
 )";
 
@@ -110,6 +140,10 @@ constexpr float kMeshRadius[7] = {0.8661f, 0.5f, 1.1181f, 1.0f, 7.0711f, 0.7072f
 const Material& DefaultMaterial() {
     static const Material m{"(none)", glm::vec4(0.92f, 0.9f, 0.88f, 1.0f), "", false};
     return m;
+}
+
+bool Pictured(int program) {
+    return program % 2 == 1;  // kPicture, kSmallPicture
 }
 
 bool SeeThrough(const Material& m, float opacity) {
@@ -153,6 +187,9 @@ bool GlRenderer::Init(std::string* error) {
                  (offered ? offered : "no OpenGL");
         return false;
     }
+    // The finest meshes and lighting everywhere, for comparing pictures against the cheaper ones.
+    const char* detail = std::getenv("BABYHOUSE_DETAIL");
+    fullDetail_ = detail && std::string(detail) == "full";
     if (!BuildShaders(error)) return false;
     UploadMeshes();
     textures_.Init();
@@ -169,9 +206,13 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 bool GlRenderer::BuildShaders(std::string* error) {
-    static const char* kNames[2] = {"plain mesh", "pictured mesh"};
-    static const char* kHeads[2] = {"#version 330 core\n", "#version 330 core\n#define PICTURE\n"};
-    for (int i = 0; i < 2; ++i) {
+    static const char* kNames[kPrograms] = {"plain mesh", "pictured mesh", "small plain mesh",
+                                            "small pictured mesh"};
+    static const char* kHeads[kPrograms] = {
+        "#version 330 core\n", "#version 330 core\n#define PICTURE\n",
+        "#version 330 core\n#define VERTEX_LIGHT\n",
+        "#version 330 core\n#define VERTEX_LIGHT\n#define PICTURE\n"};
+    for (int i = 0; i < kPrograms; ++i) {
         const std::string vertex = std::string(kHeads[i]) + kVertexShader;
         const std::string fragment = std::string(kHeads[i]) + kFragmentShader;
         MeshProgram& p = programs_[std::size_t(i)];
@@ -199,7 +240,10 @@ bool GlRenderer::BuildShaders(std::string* error) {
 
 void GlRenderer::UploadMeshes() {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        const MeshData data = MeshBuilder::Build(MeshShape(i));
+        const MeshShape shape = MeshShape(int(i) / MeshBuilder::kDetailLevels);
+        const int level = int(i) % MeshBuilder::kDetailLevels;
+        if (level > 0 && !MeshBuilder::IsRound(shape)) continue;  // one level only
+        const MeshData data = MeshBuilder::Build(shape, level);
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -303,6 +347,8 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.forward = camera.Owner()->Forward();
     f.fogColor = bg;
     f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
+    f.nearClip = std::max(camera.nearClip, 1e-4f);
+    f.pixelsPerUnit = 0.5f * projection[1][1] * float(rect.w);
     f.planes = FrustumPlanes(f.viewProjection);
     CollectItems(f);
     if (opaque_.empty() && transparent_.empty() && onTop_.empty()) {
@@ -364,7 +410,7 @@ void GlRenderer::CollectItems(const Frame& frame) {
             }
         const float opacity = r->EffectiveOpacity();
         if (material->color.a * opacity <= 0.0f) continue;
-        const int mesh = std::clamp(int(r->mesh), 0, int(meshes_.size()) - 1);
+        const int shape = std::clamp(int(r->mesh), 0, kShapes - 1);
         const glm::mat4 model = r->Owner()->WorldMatrix();
         const glm::mat3 linear(model);
         const float det = glm::determinant(linear);
@@ -372,10 +418,14 @@ void GlRenderer::CollectItems(const Frame& frame) {
         const glm::vec3 center(model[3]);
         const float stretch =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const float radius = kMeshRadius[mesh] * stretch;
+        const float radius = kMeshRadius[shape] * stretch;
         if (!SphereVisible(frame.planes, center, radius)) continue;
-        const int program = material->texture.empty() ? kPlain : kPicture;
         const float along = glm::dot(center - frame.eye, frame.forward);
+        const int level = DetailLevel(MeshShape(shape), radius, along, frame);
+        // Round shapes drawn coarser are small on screen: they take the cheaper lighting.
+        const int program =
+            (material->texture.empty() ? kPlain : kPicture) + (level > 0 ? kSmallPlain : kPlain);
+        const int mesh = shape * MeshBuilder::kDetailLevels + level;
         DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
         if (r->drawOnTop)
             onTop_.push_back(item);
@@ -388,10 +438,17 @@ void GlRenderer::CollectItems(const Frame& frame) {
     // drawn later shows. See-through: far ones first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material != b.material) return a.material < b.material;
+        if (a.program != b.program) return a.program < b.program;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+int GlRenderer::DetailLevel(MeshShape shape, float radius, float along, const Frame& frame) const {
+    if (fullDetail_ || !MeshBuilder::IsRound(shape)) return 0;
+    if (along <= frame.nearClip) return 0;  // around the camera: as large as it gets
+    return MeshBuilder::DetailFor(radius * frame.pixelsPerUnit / along);
 }
 
 void GlRenderer::SetFrameUniforms(const Frame& f, const Uniforms& u) {
@@ -422,13 +479,13 @@ void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
         state->program = program;
         state->material = nullptr;  // each program keeps its own colour
         if (state->coverage) {
-            if (program == kPicture)
+            if (Pictured(program))
                 glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
             else
                 glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         }
     }
-    if (program == kPicture && p.alphaCut != state->alphaCut)
+    if (Pictured(program) && p.alphaCut != state->alphaCut)
         glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
 }
 

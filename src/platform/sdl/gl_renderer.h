@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/mesh_renderer.h"
 #include "platform/sdl/gl_shader.h"
+#include "platform/sdl/mesh_builder.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_renderer.h"
 
@@ -46,15 +48,17 @@ class GlRenderer {
         std::uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
-    enum Program { kPlain = 0, kPicture = 1 };
+    // The small ones light gloss and fog at the corners (round shapes drawn coarser).
+    enum Program { kPlain = 0, kPicture = 1, kSmallPlain = 2, kSmallPicture = 3, kPrograms = 4 };
+    static constexpr int kShapes = 7;  // MeshShape values
     struct DrawItem {
         const Material* material;
         float opacity;  // the renderer's own, times the material's
         glm::mat4 model;
         float distance;  // from the camera, for the order of drawing
-        int mesh;
-        int program;    // kPlain for a material without a picture
-        bool mirrored;  // a negative scale turns the winding around
+        int mesh;        // shape * MeshBuilder::kDetailLevels + level
+        int program;     // kPlain or kSmallPlain for a material without a picture
+        bool mirrored;   // a negative scale turns the winding around
     };
     struct Uniforms {
         int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
@@ -86,6 +90,8 @@ class GlRenderer {
         glm::vec3 forward;
         glm::vec4 fogColor;
         float farClip;
+        float nearClip;
+        float pixelsPerUnit;  // on screen, of something one unit across at one unit away
         std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
     };
 
@@ -96,6 +102,7 @@ class GlRenderer {
     void DrawScene(int width, int height);
     void DrawCamera(const Camera& camera, int width, int height);
     void CollectItems(const Frame& frame);
+    int DetailLevel(MeshShape shape, float radius, float along, const Frame& frame) const;
     void SetFrameUniforms(const Frame& frame, const Uniforms& u);
     void DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state);
     void DrawOnTop(const Frame& frame, DrawState* state);
@@ -105,8 +112,9 @@ class GlRenderer {
 
     bool ready_ = false;
     bool multisampled_ = false;  // the target being drawn has several samples a pixel
-    std::array<MeshProgram, 2> programs_{};
-    std::array<GpuMesh, 7> meshes_{};
+    bool fullDetail_ = false;    // BABYHOUSE_DETAIL=full: finest meshes and lighting everywhere
+    std::array<MeshProgram, kPrograms> programs_{};
+    std::array<GpuMesh, kShapes * MeshBuilder::kDetailLevels> meshes_{};
     TextureCache textures_;
     UiRenderer ui_;
     std::vector<CameraEntry> cameras_;
