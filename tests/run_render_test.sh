@@ -124,5 +124,21 @@ if [ -e fine/play.png ] && [ -e cheap/play.png ]; then
 else
   echo "render test: the level-of-detail runs wrote no screenshots"; fail=1
 fi
+# 6. Edge smoothing: on this software renderer the game picks the edge filter by itself; its
+#    picture of the same moment is nearer the 4-sample one than an unsmoothed picture is.
+grep -q "Smoothing edges: fxaa" "$work/cheap/err.txt" ||
+  { echo "render test: the software renderer did not get the edge filter"; fail=1; }
+for aa in 4x off; do
+  mkdir -p "$work/aa_$aa"
+  (cd "$work/aa_$aa" && BABYHOUSE_AA=$aa "$exe" --data-dir "$work/data_aa_$aa" --scene GamePlay \
+    --seed 1 --script "$here/render/detail_check.drive" >out.txt 2>err.txt) ||
+    { echo "render test: the run with BABYHOUSE_AA=$aa failed"; fail=1; }
+done
+if [ -e aa_4x/play.png ] && [ -e aa_off/play.png ] && [ -e cheap/play.png ]; then
+  check cheap/play.png like aa_4x/play.png 0.6 0.005
+  check cheap/play.png nearer aa_off/play.png aa_4x/play.png 0.92
+else
+  echo "render test: the edge-smoothing runs wrote no screenshots"; fail=1
+fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

@@ -6,9 +6,13 @@
 //   png_probe FILE like OTHER MEAN SHARE            the same size as OTHER, the channels differ by
 //                                                   at most MEAN on average, and at most SHARE of
 //                                                   the pixels differ clearly (by more than 48)
+//   png_probe FILE nearer OTHER REFERENCE FACTOR    FILE is nearer REFERENCE than OTHER is: its
+//                                                   root-mean-square difference at most FACTOR
+//                                                   times OTHER's
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +38,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: png_probe FILE color X Y #RRGGBB TOL | reddish X Y | lit X Y MIN | picture | like "
-        "OTHER MEAN SHARE\n");
+        "OTHER MEAN SHARE | nearer OTHER REFERENCE FACTOR\n");
     return 2;
 }
 
@@ -74,6 +78,33 @@ int Like(const Image& a, const char* otherPath, double mostMean, double mostShar
     return ok ? 0 : 1;
 }
 
+// Root-mean-square difference of the colour channels; negative when the sizes differ.
+double Rms(const Image& a, const Image& b) {
+    if (!a.px || !b.px || a.w != b.w || a.h != b.h) return -1.0;
+    double sum = 0.0;
+    const std::size_t values = std::size_t(a.w) * std::size_t(a.h) * 4;
+    for (std::size_t i = 0; i < values; ++i)
+        if (i % 4 != 3) {
+            const double d = double(a.px[i]) - double(b.px[i]);
+            sum += d * d;
+        }
+    return std::sqrt(sum / double(values / 4 * 3));
+}
+
+int Nearer(const Image& a, const char* otherPath, const char* referencePath, double factor) {
+    const Image other = Load(otherPath), reference = Load(referencePath);
+    const double mine = Rms(a, reference), theirs = Rms(other, reference);
+    if (mine < 0.0 || theirs < 0.0) {
+        std::fprintf(stderr,
+                     "png_probe: the three pictures are not all readable and alike in size\n");
+        return 1;
+    }
+    const bool ok = mine <= factor * theirs;
+    std::printf("against %s: rms difference %.3f, %s's %.3f (at most x%.2f): %s\n", referencePath,
+                mine, otherPath, theirs, factor, ok ? "nearer" : "not nearer");
+    return ok ? 0 : 1;
+}
+
 bool InBounds(const Image& img, int x, int y) {
     return x >= 0 && y >= 0 && x < img.w && y < img.h;
 }
@@ -101,6 +132,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "like" && argc == 6)
         return Like(img, argv[3], std::atof(argv[4]), std::atof(argv[5]));
+    if (mode == "nearer" && argc == 6) return Nearer(img, argv[3], argv[4], std::atof(argv[5]));
     if (argc < 5) return Usage();
     int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
     if (!InBounds(img, x, y)) {

@@ -128,6 +128,51 @@ void main() {
 }
 )";
 
+// A full-screen triangle, from the vertex number alone.
+const char* kEdgeVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths stair-stepped edges after the fact: where the brightness changes sharply around a
+// pixel, it is blended along the edge (across the gradient's normal) rather than across it, so
+// outlines soften while flat areas and textures stay as drawn. Colours past the neighbours'
+// brightness range mean the step went over a thin detail, and the shorter blend is kept.
+const char* kEdgeFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(uScene, vUv).rgb;
+    float nw = Luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
+    float ne = Luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
+    float sw = Luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
+    float se = Luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
+    float m = Luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
+    along = clamp(along, -8.0, 8.0) * uTexel;
+    vec3 near = 0.5 * (texture(uScene, vUv - along / 6.0).rgb + texture(uScene, vUv + along / 6.0).rgb);
+    vec3 far = 0.5 * near + 0.25 * (texture(uScene, vUv - along * 0.5).rgb +
+                                    texture(uScene, vUv + along * 0.5).rgb);
+    float f = Luma(far);
+    fragColor = vec4((f < lo || f > hi) ? near : far, 1.0);
+}
+)";
+
 // The sun of a scene without a Light: warm, from above the left shoulder of a camera looking along
 // +Z.
 const glm::vec3 kDefaultLightTravel = glm::normalize(glm::vec3(0.35f, -1.0f, 0.45f));
@@ -190,7 +235,7 @@ bool GlRenderer::Init(std::string* error) {
     // The finest meshes and lighting everywhere, for comparing pictures against the cheaper ones.
     const char* detail = std::getenv("BABYHOUSE_DETAIL");
     fullDetail_ = detail && std::string(detail) == "full";
-    if (!BuildShaders(error)) return false;
+    if (!BuildShaders(error) || !BuildEdgeFilter(error)) return false;
     UploadMeshes();
     textures_.Init();
     if (!ui_.Init(&textures_, error)) {
@@ -238,6 +283,75 @@ bool GlRenderer::BuildShaders(std::string* error) {
     return true;
 }
 
+std::string GlRenderer::DriverName() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+void GlRenderer::SetAntiAliasing(AntiAliasing::Mode mode) {
+    antiAliasing_ = mode == AntiAliasing::kAuto ? AntiAliasing::ForRenderer(DriverName()) : mode;
+    Log::Info("Smoothing edges: " + AntiAliasing::Name(antiAliasing_));
+}
+
+bool GlRenderer::BuildEdgeFilter(std::string* error) {
+    if (!edges_.shader.Build("edge filter", kEdgeVertexShader, kEdgeFragmentShader, error))
+        return false;
+    edges_.sceneUniform = edges_.shader.Uniform("uScene");
+    edges_.texelUniform = edges_.shader.Uniform("uTexel");
+    glGenVertexArrays(1, &edges_.vao);  // core GL draws nothing without one, even bare
+    return true;
+}
+
+// The picture the world is drawn into before the filter, kept while the size holds.
+bool GlRenderer::PrepareEdgeTarget(int width, int height) {
+    EdgeFilter& e = edges_;
+    if (e.fbo && e.width == width && e.height == height) return true;
+    if (!e.fbo) {
+        glGenFramebuffers(1, &e.fbo);
+        glGenTextures(1, &e.color);
+        glGenRenderbuffers(1, &e.depth);
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindTexture(GL_TEXTURE_2D, e.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, e.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, e.fbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.color, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              e.depth);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(previous));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    e.width = complete ? width : 0;
+    e.height = complete ? height : 0;
+    if (!complete) Log::Warning("Cannot draw the world offscreen; its edges stay as drawn");
+    return complete;
+}
+
+void GlRenderer::FilterEdges(unsigned target, int width, int height) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edges_.shader.Use();
+    glUniform1i(edges_.sceneUniform, 0);
+    glUniform2f(edges_.texelUniform, 1.0f / float(width), 1.0f / float(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, edges_.color);
+    glBindVertexArray(edges_.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
 void GlRenderer::UploadMeshes() {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
         const MeshShape shape = MeshShape(int(i) / MeshBuilder::kDetailLevels);
@@ -280,6 +394,13 @@ void GlRenderer::Shutdown() {
     }
     for (MeshProgram& p : programs_)
         p.shader.Destroy();
+    edges_.shader.Destroy();
+    if (edges_.vao) glDeleteVertexArrays(1, &edges_.vao);
+    if (edges_.fbo) glDeleteFramebuffers(1, &edges_.fbo);
+    if (edges_.color) glDeleteTextures(1, &edges_.color);
+    if (edges_.depth) glDeleteRenderbuffers(1, &edges_.depth);
+    edges_.vao = edges_.fbo = edges_.color = edges_.depth = 0;
+    edges_.width = edges_.height = 0;
     ui_.Shutdown();
     textures_.Shutdown();
     ready_ = false;
@@ -294,10 +415,23 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
 
 void GlRenderer::DrawScene(int width, int height) {
     textures_.Sweep();
+    CollectCameras();
+    // With the edge filter, the world goes into a picture first and is smoothed onto the target;
+    // the UI is drawn after, straight onto it, so text stays crisp.
+    const bool filter = antiAliasing_ == AntiAliasing::kEdgeFilter && !cameras_.empty() &&
+                        PrepareEdgeTarget(width, height);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (filter) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, edges_.fbo);
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     multisampled_ = sampleBuffers > 0;
-    CollectCameras();
+    DrawCameras(width, height);
+    if (filter) FilterEdges(unsigned(target), width, height);
+    ui_.Draw(width, height);
+}
+
+void GlRenderer::DrawCameras(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -309,7 +443,6 @@ void GlRenderer::DrawScene(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraEntry& c : cameras_)
         DrawCamera(*c.camera, width, height);
-    ui_.Draw(width, height);
 }
 
 void GlRenderer::CollectCameras() {
@@ -541,7 +674,7 @@ bool GlRenderer::Capture(int width, int height, std::vector<std::uint8_t>* rgba,
                  ": offscreen pictures are 1 to " + std::to_string(limit) + " pixels a side here";
         return false;
     }
-    int samples = std::min(4, int(maxSamples));
+    int samples = std::min(AntiAliasing::Samples(antiAliasing_), int(maxSamples));
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
     while (samples > 1 && pixels * std::size_t(samples) * 8 > kLargestCaptureBytes)
         samples /= 2;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/mesh_renderer.h"
+#include "platform/sdl/anti_aliasing.h"
 #include "platform/sdl/gl_shader.h"
 #include "platform/sdl/mesh_builder.h"
 #include "platform/sdl/texture_cache.h"
@@ -37,6 +38,11 @@ class GlRenderer {
 
     // Needs a current GL 3.3 core context; false with a reason (old GL, shader or font trouble).
     bool Init(std::string* error);
+    // What the current context's driver calls itself ("" without a context).
+    static std::string DriverName();
+    // How edges are smoothed (the window's context has the samples this mode needs); screenshots
+    // use the same mode, so they show what the player sees.
+    void SetAntiAliasing(AntiAliasing::Mode mode);
     // Draws the loaded scenes into the bound framebuffer of this size in pixels.
     void RenderFrame(int drawableWidth, int drawableHeight);
     // Draws the frame offscreen at this size and reads it back as RGBA rows, top row first.
@@ -95,7 +101,18 @@ class GlRenderer {
         std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
     };
 
+    struct EdgeFilter {  // the world drawn into a picture, then smoothed onto the target
+        GlShader shader;
+        int sceneUniform = -1, texelUniform = -1;
+        unsigned vao = 0, fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
     bool BuildShaders(std::string* error);
+    bool BuildEdgeFilter(std::string* error);
+    bool PrepareEdgeTarget(int width, int height);
+    void FilterEdges(unsigned target, int width, int height);
+    void DrawCameras(int width, int height);
     bool CaptureInto(int width, int height, int samples, std::vector<std::uint8_t>* rgba,
                      std::string* error);
     void UploadMeshes();
@@ -112,7 +129,9 @@ class GlRenderer {
 
     bool ready_ = false;
     bool multisampled_ = false;  // the target being drawn has several samples a pixel
-    bool fullDetail_ = false;    // BABYHOUSE_DETAIL=full: finest meshes and lighting everywhere
+    AntiAliasing::Mode antiAliasing_ = AntiAliasing::k4x;
+    EdgeFilter edges_;
+    bool fullDetail_ = false;  // BABYHOUSE_DETAIL=full: finest meshes and lighting everywhere
     std::array<MeshProgram, kPrograms> programs_{};
     std::array<GpuMesh, kShapes * MeshBuilder::kDetailLevels> meshes_{};
     TextureCache textures_;
