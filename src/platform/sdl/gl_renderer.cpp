@@ -138,38 +138,38 @@ void main() {
 }
 )";
 
-// Smooths stair-stepped edges after the fact: where the brightness changes sharply around a
-// pixel, it is blended along the edge (across the gradient's normal) rather than across it, so
-// outlines soften while flat areas and textures stay as drawn. Colours past the neighbours'
-// brightness range mean the step went over a thin detail, and the shorter blend is kept.
+// Smooths stair-stepped edges after the fact, from whole pixels only (cheap on a software
+// renderer): where the brightness steps sharply around a pixel, it is blended with its two
+// neighbours along the edge, not across it. On a straight run those neighbours match the pixel
+// and it stays as drawn; at each step of a staircase they differ and the step is spread out.
+// Flat areas and gentle shading are left alone.
 const char* kEdgeFragmentShader = R"(#version 330 core
-in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 centre = texture(uScene, vUv).rgb;
-    float nw = Luma(textureOffset(uScene, vUv, ivec2(-1, 1)).rgb);
-    float ne = Luma(textureOffset(uScene, vUv, ivec2(1, 1)).rgb);
-    float sw = Luma(textureOffset(uScene, vUv, ivec2(-1, -1)).rgb);
-    float se = Luma(textureOffset(uScene, vUv, ivec2(1, -1)).rgb);
-    float m = Luma(centre);
-    float lo = min(m, min(min(nw, ne), min(sw, se)));
-    float hi = max(m, max(max(nw, ne), max(sw, se)));
-    if (hi - lo < max(0.04, hi * 0.125)) {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb;
+    vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb;
+    vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float m = Luma(centre), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float lo = min(m, min(min(ln, ls), min(le, lw)));
+    float hi = max(m, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    if (range < max(0.05, hi * 0.15)) {
         fragColor = vec4(centre, 1.0);
         return;
     }
-    vec2 along = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
-    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
-    along *= 1.0 / (min(abs(along.x), abs(along.y)) + damp);
-    along = clamp(along, -8.0, 8.0) * uTexel;
-    vec3 near = 0.5 * (texture(uScene, vUv - along / 6.0).rgb + texture(uScene, vUv + along / 6.0).rgb);
-    vec3 far = 0.5 * near + 0.25 * (texture(uScene, vUv - along * 0.5).rgb +
-                                    texture(uScene, vUv + along * 0.5).rgb);
-    float f = Luma(far);
-    fragColor = vec4((f < lo || f > hi) ? near : far, 1.0);
+    // Brightness changing up and down means a lying edge: blend sideways; else up and down.
+    bool lying = abs(ln - ls) + abs(2.0 * m - ln - ls) >= abs(le - lw) + abs(2.0 * m - le - lw);
+    vec3 a = lying ? e : n;
+    vec3 b = lying ? w : s;
+    float steps = abs(Luma(a) - m) + abs(Luma(b) - m);  // none on a straight run
+    float k = clamp(steps / range, 0.0, 1.0) * 0.5;
+    fragColor = vec4(mix(centre, 0.5 * (a + b), k), 1.0);
 }
 )";
 
@@ -297,7 +297,6 @@ bool GlRenderer::BuildEdgeFilter(std::string* error) {
     if (!edges_.shader.Build("edge filter", kEdgeVertexShader, kEdgeFragmentShader, error))
         return false;
     edges_.sceneUniform = edges_.shader.Uniform("uScene");
-    edges_.texelUniform = edges_.shader.Uniform("uTexel");
     glGenVertexArrays(1, &edges_.vao);  // core GL draws nothing without one, even bare
     return true;
 }
@@ -343,7 +342,6 @@ void GlRenderer::FilterEdges(unsigned target, int width, int height) {
     glDisable(GL_CULL_FACE);
     edges_.shader.Use();
     glUniform1i(edges_.sceneUniform, 0);
-    glUniform2f(edges_.texelUniform, 1.0f / float(width), 1.0f / float(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, edges_.color);
     glBindVertexArray(edges_.vao);

@@ -103,7 +103,7 @@ class GlRenderer {
 
     struct EdgeFilter {  // the world drawn into a picture, then smoothed onto the target
         GlShader shader;
-        int sceneUniform = -1, texelUniform = -1;
+        int sceneUniform = -1;
         unsigned vao = 0, fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };
