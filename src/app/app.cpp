@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/class_registration.h"
 #include "app/driver.h"
@@ -79,9 +81,10 @@ std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
     };
 }
 
-// The run itself, once everything is open; StopRequested leaves it between two frames.
-int Play(const Options& options, const std::string& script, std::uint64_t seed) {
-    std::string error;
+// The run itself, once everything is open (the window too, unless headless); StopRequested leaves
+// it between two frames.
+int Play(const Options& options, const std::string& script, std::uint64_t seed,
+         WindowBackend* window) {
     std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
     auto headlessFrame = [](double dt) { Engine::Get().RunFrame(dt); };
     int status = 0;
@@ -92,33 +95,25 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
             monkey.SetFrameRunner(StoppableFrames(headlessFrame));
             status = monkey.Run();
         } else {
-            WindowBackend window;
-            WindowOptions windowOptions;
-            windowOptions.vsync = options.vsync;
-            if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
-            monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+            monkey.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
             status = monkey.Run();
             Engine::Get().Reset();
-            window.Close();
+            window->Close();
         }
     } else if (options.headless) {
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
         driver.SetFrameRunner(StoppableFrames(headlessFrame));
         status = driver.Run(script);
     } else {
-        WindowBackend window;
-        WindowOptions windowOptions;
-        windowOptions.vsync = options.vsync;
-        if (!window.Open(windowOptions, &error)) return Fail(Driver::kGameFailed, error);
         if (!options.script.empty()) {
             Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-            driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+            driver.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
             status = driver.Run(script);
         } else {
-            status = window.Run();
+            status = window->Run();
         }
         Engine::Get().Reset();
-        window.Close();
+        window->Close();
     }
     return status;
 }
@@ -187,11 +182,34 @@ int RunApp(int argc, char** argv) {
     if (!options.script.empty() && !ReadScript(options.script, &script) && !StopSignal::Pending())
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
 
-    if (!PersistentStore::Main().Open(options.dataDir, &error))
+    // The stores open on a worker while the window opens here: one waits on the disk, the other
+    // on the display and the GL driver, and neither needs the other.
+    std::string storeError;
+    bool storeOpen = false;
+    std::thread stores([&options, &storeError, &storeOpen] {
+        storeOpen = PersistentStore::Main().Open(options.dataDir, &storeError);
+        // Analytics are welcome but never required: without the queue the game runs on (it logs
+        // why).
+        std::string analyticsError;
+        if (storeOpen) AnalyticsQueue::Get().Open(options.dataDir, &analyticsError);
+    });
+    std::unique_ptr<WindowBackend> window;
+    bool windowOpen = true;
+    if (!options.headless) {
+        window = std::make_unique<WindowBackend>();
+        WindowOptions windowOptions;
+        windowOptions.vsync = options.vsync;
+        windowOpen = window->Open(windowOptions, &error);
+    }
+    stores.join();
+    if (!storeOpen)
         return FailShown(options, Driver::kGameFailed,
-                         "cannot use the data directory " + options.dataDir + ": " + error);
-    // Analytics are welcome but never required: without the queue the game runs on (it logs why).
-    if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
+                         "cannot use the data directory " + options.dataDir + ": " + storeError);
+    if (!windowOpen) {
+        AnalyticsQueue::Get().Close();
+        PersistentStore::Main().Close();
+        return Fail(Driver::kGameFailed, error);
+    }
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
 
     // The monkey's runs repeat exactly only with every download done the moment it starts; the
@@ -205,7 +223,7 @@ int RunApp(int argc, char** argv) {
     int status = 0;
     try {
         StopSignal::ThrowIfPending();
-        status = Play(options, script, seed);
+        status = Play(options, script, seed, window.get());
     } catch (const StopRequested& stop) {
         std::cerr << "babyhouse: stopped by signal " << stop.signal << "\n";
         status = StopSignal::ExitStatus(stop.signal);
