@@ -105,6 +105,8 @@ fi
 if [ -e interstitial_over_fade.png ]; then
   check menu_banner.png color 310 46 "#40A6F2" 16              # the banner strip, top left
   check menu_ad_panel.png color 395 330 "#5CC96B" 16           # the banner's "loaded" check mark
+  check faded_out.png color 640 360 "#000000" 2                # the fade hides the level whole
+  check faded_out.png color 20 700 "#000000" 2
   check pause_in_the_dark.png lit 20 700 40                    # the pause backdrop, not black
   check interstitial_over_fade.png color 20 700 "#FFCC40" 12   # the ad's backdrop, not black
   check interstitial_over_fade.png picture                     # the poster and its words

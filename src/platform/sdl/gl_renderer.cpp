@@ -413,7 +413,11 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
 
 void GlRenderer::DrawScene(int width, int height) {
     textures_.Sweep();
+    // The UI first works out what it will draw: under an opaque full-screen quad (the darkest
+    // moment of a fade) the world need not be drawn at all.
+    ui_.Prepare(width, height);
     CollectCameras();
+    if (ui_.CoversScreen()) cameras_.clear();
     // With the edge filter, the world goes into a picture first and is smoothed onto the target;
     // the UI is drawn after, straight onto it, so text stays crisp.
     const bool filter = antiAliasing_ == AntiAliasing::kEdgeFilter && !cameras_.empty() &&
@@ -426,7 +430,7 @@ void GlRenderer::DrawScene(int width, int height) {
     multisampled_ = sampleBuffers > 0;
     DrawCameras(width, height);
     if (filter) FilterEdges(unsigned(target), width, height);
-    ui_.Draw(width, height);
+    ui_.Flush();
 }
 
 void GlRenderer::DrawCameras(int width, int height) {
