@@ -1,7 +1,11 @@
 #include "entries/store_open_entry.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "entries/fuzz_sandbox.h"
 #include "platform/persistent_store.h"
@@ -20,11 +24,39 @@ void Write(const fs::path& path, const std::string& bytes) {
     FuzzSandbox::Require(bool(out), "cannot write " + path.string());
 }
 
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Files(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void Open(PersistentStore& store, const fs::path& dir, const char* when) {
     std::string error;
-    FuzzSandbox::Require(store.Open(dir.string(), &error),
-                         std::string("the store did not open ") + when + ": " + error);
+    const bool opened = store.Open(dir.string(), &error);
+    FuzzSandbox::Require(opened, std::string("the store did not open ") + when + ": " + error);
     FuzzSandbox::Require(store.IsOpen(), std::string("the store is not open ") + when);
+}
+
+// A sound file the store cannot use (another version's layout or format) is refused: then it
+// must be exactly as it was, with nothing added beside it, and nothing may pass for saved.
+bool RefusedUntouched(PersistentStore& store, const fs::path& dir) {
+    const std::string before = Read(dir / "babyhouse.db");
+    const std::vector<std::string> files = Files(dir);
+    std::string error;
+    if (store.Open(dir.string(), &error)) return false;
+    FuzzSandbox::Require(!error.empty(), "the store refused the file without a reason");
+    FuzzSandbox::Require(!store.IsOpen(), "the store refused the file but reads as open");
+    FuzzSandbox::Require(Read(dir / "babyhouse.db") == before, "a refused file was changed");
+    FuzzSandbox::Require(Files(dir) == files, "a refused file got companions: " + error);
+    store.Close();
+    return true;
 }
 
 // The first run: what is there is read, a value saved, one key deleted.
@@ -56,6 +88,8 @@ void StoreOpenEntry::Run(const std::uint8_t* data, std::size_t size) {
         Write(dir / "babyhouse.db-wal", bytes.substr(marker + std::string(kWalMarker).size()));
 
     PersistentStore store;
+    if (RefusedUntouched(store, dir)) return;
+    store.Close();
     Open(store, dir, "at the first run");
     const std::string deleted = FirstRun(store);
     store.Close();

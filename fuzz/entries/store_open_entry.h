@@ -2,7 +2,8 @@
 // Bytes written as the persistent store's database file (and, after the marker line
 // kWalMarker, as its write-ahead log), then the store opened, read, written, closed and opened
 // again as the game does across two runs. A damaged file is moved aside and a fresh store
-// started: opening must succeed, and what was saved must be there the next time.
+// started: opening must succeed, and what was saved must be there the next time. A sound file of
+// another layout or format is refused instead, and must be left byte for byte as it was.
 
 #include <cstddef>
 #include <cstdint>

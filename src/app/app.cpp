@@ -1,5 +1,5 @@
 #include "app/app.h"
-#include "bh_source_paths.h"
+#include "bh_version.h"
 
 #include <unistd.h>
 
@@ -12,10 +12,12 @@
 #include <sstream>
 #include <thread>
 
+#include "app/asset_locator.h"
 #include "app/class_registration.h"
 #include "app/driver.h"
 #include "app/monkey.h"
 #include "app/options.h"
+#include "core/game_settings.h"
 #include "houseads/picture_decoder.h"
 #include "platform/analytics_queue.h"
 #include "platform/assets.h"
@@ -34,24 +36,6 @@
 
 namespace bh {
 namespace {
-
-// The assets folder: --assets, $BABYHOUSE_ASSETS, beside an installed binary, or the source tree.
-std::string FindAssetDir(const Options& options) {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    if (!options.assetDir.empty()) return options.assetDir;
-    if (const char* env = std::getenv("BABYHOUSE_ASSETS"); env && *env) return env;
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path() / "../share/babyhouse/assets");
-    }
-    candidates.push_back(BH_SOURCE_ASSET_DIR);
-    for (const auto& c : candidates)
-        if (fs::is_directory(c / "scenes", ec)) return c.lexically_normal().string();
-    return BH_SOURCE_ASSET_DIR;
-}
 
 bool ReadScript(const std::string& name, std::string* text) {
     if (name == "-") {
@@ -73,12 +57,32 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+// A data directory the game cannot write: the reason, and what the player can do about it.
+std::string UnusableDataDir(const std::string& dir, const std::string& reason) {
+    return "cannot use the data directory " + dir + ": " + reason +
+           "; check that it is a folder you may write to, or name another with --data-dir DIR";
+}
+
+// Assets that are there but cannot be read: the reason, and what the player can do about it.
+std::string DamagedAssets(const std::string& reason) {
+    return "the game's assets in " + Assets::Dir() + " are damaged: " + reason +
+           "; reinstall the game (or fix the assets folder BABYHOUSE_ASSETS or --assets names)";
+}
+
 // Every frame a script or the monkey asks for first looks for a stop request.
 std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
     return [frame = std::move(frame)](double dt) {
         StopSignal::ThrowIfPending();
         frame(dt);
     };
+}
+
+// A player who started the game from a desktop sees no terminal: in window mode the reason the
+// game cannot start is also shown in a message box.
+int FailShown(const Options& options, int status, const std::string& message) {
+    Fail(status, message);
+    if (!options.headless) WindowBackend::ShowError("Baby House", message);
+    return status;
 }
 
 // The run itself, once everything is open (the window too, unless headless); StopRequested leaves
@@ -118,14 +122,6 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed,
     return status;
 }
 
-// A player who started the game from a desktop sees no terminal: in window mode the reason the
-// game cannot start is also shown in a message box.
-int FailShown(const Options& options, int status, const std::string& message) {
-    Fail(status, message);
-    if (!options.headless) WindowBackend::ShowError("Baby House", message);
-    return status;
-}
-
 }  // namespace
 
 int RunApp(int argc, char** argv) {
@@ -137,7 +133,11 @@ int RunApp(int argc, char** argv) {
         return Driver::kScriptError;
     }
     if (options.help) {
-        std::cout << Options::Usage();
+        std::cout << Options::Help();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "babyhouse " << BH_VERSION << "\n";
         return 0;
     }
     if (options.headless && options.script.empty() && !options.monkey)
@@ -151,12 +151,14 @@ int RunApp(int argc, char** argv) {
         case DataDirLock::Result::Busy:
             return FailShown(options, Driver::kGameFailed, error);
         case DataDirLock::Result::Failed:
-            return FailShown(options, Driver::kGameFailed,
-                             "cannot use the data directory " + options.dataDir + ": " + error);
+            return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
     }
 
-    Assets::SetDir(FindAssetDir(options));
-    if (!Assets::LoadLibrary(Assets::Dir(), &error)) return Fail(Driver::kGameFailed, error);
+    std::string assetDir = AssetLocator::FindForThisGame(options.assetDir, &error);
+    if (assetDir.empty()) return FailShown(options, Driver::kGameFailed, error);
+    Assets::SetDir(assetDir);
+    if (!Assets::LoadLibrary(Assets::Dir(), &error))
+        return FailShown(options, Driver::kGameFailed, DamagedAssets(error));
     RegisterAllClasses();
 
     std::uint64_t seed =
@@ -202,14 +204,17 @@ int RunApp(int argc, char** argv) {
         windowOpen = window->Open(windowOptions, &error);
     }
     stores.join();
-    if (!storeOpen)
-        return FailShown(options, Driver::kGameFailed,
-                         "cannot use the data directory " + options.dataDir + ": " + storeError);
-    if (!windowOpen) {
+    if (!storeOpen || !windowOpen) {
+        // The message box is the only window left for the player to answer.
+        if (window) window->Close();
         AnalyticsQueue::Get().Close();
         PersistentStore::Main().Close();
-        return Fail(Driver::kGameFailed, error);
+        return FailShown(options, Driver::kGameFailed,
+                         storeOpen ? error : UnusableDataDir(options.dataDir, storeError));
     }
+    // The player's volumes, now and after every scene load (a script may change the store).
+    GameSettings::Apply();
+    Engine::Get().AddFrameHook(FramePhase::SceneLoaded, [] { GameSettings::Apply(); });
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
 
     // The monkey's runs repeat exactly only with every download done the moment it starts; the
@@ -218,7 +223,11 @@ int RunApp(int argc, char** argv) {
         WebRequest::RunInline(true);
         PictureDecoder::RunInline(true);
     }
-    if (!Engine::Get().LoadSceneNow(first, &error)) return Fail(Driver::kGameFailed, error);
+    if (!Engine::Get().LoadSceneNow(first, &error))
+        return FailShown(
+            options, Driver::kGameFailed,
+            "cannot start the scene \"" + first + "\": " + error +
+                "; if the game was installed, its assets may be damaged: reinstall it");
 
     int status = 0;
     try {

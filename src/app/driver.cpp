@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "app/drive_ui.h"
 #include "platform/ad_network.h"
 #include "platform/analytics_client.h"
+#include "platform/app_focus.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
@@ -18,6 +20,7 @@
 #include "platform/persistent_store.h"
 #include "platform/records.h"
 #include "platform/registry.h"
+#include "services/gated_action.h"
 
 namespace bh {
 namespace {
@@ -288,6 +291,11 @@ void Driver::Execute(const Words& w) {
         double notches = Number(w[3]);
         if (std::abs(notches) > 1e6) throw ScriptError("wheel takes at most 1e6 notches");
         DriveUi::Wheel(p, float(notches));
+    } else if (cmd == "focus") {
+        Need(w, 2, 2, "focus lost|gained");
+        if (w[1].text != "lost" && w[1].text != "gained")
+            throw ScriptError("usage: focus lost|gained");
+        AppFocus::Report(w[1].text == "gained");
     } else if (cmd == "mouse") {
         Need(w, 2, 2, "mouse right");
         if (w[1].text != "right") throw ScriptError("usage: mouse right");
@@ -364,6 +372,13 @@ void Driver::Load(const Words& w) {
 void Driver::Press(const std::string& call) {
     if (call.find('.') == std::string::npos) throw ScriptError("usage: press Class.Operation");
     std::vector<SceneObject*> widgets = DriveUi::WidgetsBoundTo(call);
+    // A widget behind the parental gate counts as bound to the call its gate holds back.
+    for (SceneObject* gated : DriveUi::WidgetsBoundTo("GatedAction.Request"))
+        if (const GatedAction* action = gated->Get<GatedAction>())
+            for (const EventBinding& held : action->onPassed)
+                if (held.call == call &&
+                    std::find(widgets.begin(), widgets.end(), gated) == widgets.end())
+                    widgets.push_back(gated);
     if (widgets.empty()) throw ScriptError("no active, interactable widget is bound to " + call);
     if (widgets.size() > 1) {
         std::string list;

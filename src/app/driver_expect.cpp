@@ -193,6 +193,13 @@ Driver::Check Driver::Evaluate(const Words& all, std::size_t first) {
             if (kind == "noevent" && seen)
                 return fail("expected no analytics event " + Show(w[1].text) +
                             " since the last mark; it was taken");
+        } else if (kind == "nourl") {
+            // No address at all since the mark, or none equal to URL.
+            if (w.size() > 2) usage("expect nourl [\"URL\"]");
+            for (const auto& u : Device::OpenedUrls())
+                if (u.seq >= markRecord_ && (w.size() == 1 || u.url == w[1].text))
+                    return fail("expected no address opened since the last mark; " + Show(u.url) +
+                                " was");
         } else if (kind == "url") {
             if (w.size() != 2) usage("expect url \"URL\"");
             bool seen = false;
@@ -237,7 +244,8 @@ Driver::Check Driver::Evaluate(const Words& all, std::size_t first) {
         } else {
             usage(
                 "expect KIND ...; one of text, active, self, static, field, store, timescale, "
-                "scene, log, nolog, event, noevent, url, ad, file, position, rotation, clip, "
+                "scene, log, nolog, event, noevent, url, nourl, ad, file, position, rotation, "
+                "clip, "
                 "anim, result, sound");
         }
     }

@@ -168,8 +168,27 @@ std::string MonkeyInvariants::CheckCashWriter(const CashChange& c) {
         case CashReason::Purchase:
             return CheckPurchase(
                 c, c.item >= 0 && c.item < kCharacters && owned_[std::size_t(c.item)] == 1);
+        case CashReason::ProgressReset:
+            return CheckReset();
     }
     return "an unknown writer";
+}
+
+// A reset (behind the parental gate, which random taps can answer now and then) leaves a fresh
+// installation's progress: everything the other rules compare with starts again from there.
+std::string MonkeyInvariants::CheckReset() {
+    if (Store().GetInt(SV::Cash) != 0) return "a progress reset left cash";
+    if (Store().GetInt(SV::LevelPrefs) != 1) return "a progress reset left levels unlocked";
+    for (int i = 0; i < kCharacters; ++i)
+        if (Store().GetInt(OwnershipKey(i)) != (i == 0 ? 1 : 0))
+            return "a progress reset left character " + std::to_string(i) + " as it was";
+    levels_ = 1;
+    for (int i = 0; i < kCharacters; ++i)
+        owned_[std::size_t(i)] = i == 0 ? 1 : 0;
+    bought_ = {};
+    awardsThisLevel_ = 0;
+    awardSinceCheck_ = false;
+    return "";
 }
 
 void MonkeyInvariants::NoteScene() {

@@ -47,6 +47,7 @@ class MonkeyInvariants {
   private:
     void OnCashChange(const CashChange& change);
     std::string CheckCashWriter(const CashChange& change);
+    std::string CheckReset();
     std::string CheckStoredCash();
     std::string CheckLevels();
     std::string CheckOwnership();

@@ -11,7 +11,37 @@ const char* Options::Usage() {
            "[--seed N]\n"
            "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
            "[--analytics-url URL]\n"
-           "                 [--monkey-log FILE] [--inline-downloads]\n";
+           "                 [--monkey-log FILE] [--inline-downloads] [--version] [--help]\n";
+}
+
+std::string Options::Help() {
+    return std::string(Usage()) +
+           "\n"
+           "Baby House: a 3D baby-care game for children and their carers. Without options it\n"
+           "opens the game in a window and keeps the progress in the data directory.\n"
+           "\n"
+           "  --data-dir DIR        keep the saved progress in DIR (an empty folder is a fresh\n"
+           "                        start; default " +
+           DefaultDataDir() +
+           ")\n"
+           "  --scene NAME          start at that scene\n"
+           "  --no-vsync            do not wait for the display between frames\n"
+           "  --headless            no window, audio or GPU; frames run only when the script\n"
+           "                        asks (needs --script or --monkey)\n"
+           "  --script FILE|-       run the drive script (- for standard input), then exit\n"
+           "  --seed N              repeatable random choices\n"
+           "  --monkey N            play N random player events, checking the game's rules\n"
+           "  --monkey-log FILE     write the monkey's events as a drive script\n"
+           "  --inline-downloads    finish each download when it starts (exact repeats)\n"
+           "  --scene-dir DIR       another folder searched for scenes by name\n"
+           "  --assets DIR          use the assets folder DIR\n"
+           "  --analytics-url URL   send analytics events to this http(s) collector\n"
+           "  --version             print the version and exit\n"
+           "  --help, -h            print this help and exit\n"
+           "\n"
+           "Environment: BABYHOUSE_ASSETS (the assets folder, for development), BABYHOUSE_FONT\n"
+           "(the font file). Exit status: 0 fine, 1 an expectation of a script failed, 2 a\n"
+           "script or command-line error, 3 the game could not start or failed.\n";
 }
 
 std::string Options::DefaultDataDir() {
@@ -52,6 +82,8 @@ bool Options::Parse(int argc, char** argv, std::string* error) {
             vsync = false;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else if (arg == "--script") {
             if (!value(&script)) return false;
         } else if (arg == "--data-dir") {

@@ -22,10 +22,13 @@ struct Options {
     bool vsync = true;
     std::string analyticsUrl;
     bool help = false;
+    bool version = false;
 
     // False with a message for a bad command line.
     bool Parse(int argc, char** argv, std::string* error);
     static const char* Usage();
+    // Usage and what every option does, for --help.
+    static std::string Help();
     static std::string DefaultDataDir();
 
   private:

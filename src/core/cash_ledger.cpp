@@ -22,6 +22,8 @@ const char* CashLedger::ReasonName(CashReason reason) {
             return "rewarded-video collection";
         case CashReason::Purchase:
             return "character purchase";
+        case CashReason::ProgressReset:
+            return "progress reset";
     }
     return "unknown";
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The writers of the player's cash (level award, coin pick-up, rewarded-video collection,
-// character purchase) tell the ledger about every change they store, so a listener can check
-// each change against the rule of the writer that made it (the monkey tester does). With no
-// listener a report costs nothing, and nothing is kept.
+// character purchase, a progress reset) tell the ledger about every change they store, so a
+// listener can check each change against the rule of the writer that made it (the monkey tester
+// does). With no listener a report costs nothing, and nothing is kept.
 
 #include <functional>
 
 namespace bh {
 
-enum class CashReason { LevelAward, PickUp, RewardCollected, Purchase };
+enum class CashReason { LevelAward, PickUp, RewardCollected, Purchase, ProgressReset };
 
 struct CashChange {
     CashReason reason = CashReason::LevelAward;

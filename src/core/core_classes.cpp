@@ -4,6 +4,8 @@
 #include "core/cash_awarded.h"
 #include "core/cash_display.h"
 #include "core/clock_timer.h"
+#include "core/first_run_help.h"
+#include "core/focus_pause.h"
 #include "core/game_controller.h"
 #include "core/objective_picture.h"
 #include "core/player_prf.h"
@@ -19,6 +21,8 @@ void RegisterCoreClasses() {
     Registry::Register<StaticVariables>("StaticVariables");
     Registry::Register<GameController>("GameController");
     Registry::Register<ButtonController>("ButtonController");
+    Registry::Register<FocusPause>("FocusPause");
+    Registry::Register<FirstRunHelp>("FirstRunHelp");
     Registry::Register<PlayerPrf>("PlayerPrf");
     Registry::Register<CashDisplay>("CashDisplay");
     Registry::Register<CashAwarded>("CashAwarded");

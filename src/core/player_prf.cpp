@@ -22,6 +22,15 @@ bool WriteDefault(const std::string& key, int value, int* read) {
 
 }  // namespace
 
+PersistentStore::Values PlayerPrf::FirstRunDefaults() {
+    PersistentStore::Values values = {{StaticVariables::LevelPrefs, 1},
+                                      {StaticVariables::Cash, 0},
+                                      {StaticVariables::CharPrefs + "0", 1}};
+    for (int i = 1; i <= 9; ++i)
+        values.emplace_back(StaticVariables::CharPrefs + std::to_string(i), 0);
+    return values;
+}
+
 void PlayerPrf::OnFirstFrame() {
     Time::SetScale(1.0f);
     int read = 0;

@@ -4,12 +4,16 @@
 // owned) and logs each default it writes. Keys already there are left alone.
 
 #include "platform/behaviour.h"
+#include "platform/persistent_store.h"
 
 namespace bh {
 
 class PlayerPrf : public Behaviour {
   public:
     void OnFirstFrame() override;
+
+    // Every progress key with its fresh-installation value, as OnFirstFrame writes them.
+    static PersistentStore::Values FirstRunDefaults();
 };
 
 }  // namespace bh

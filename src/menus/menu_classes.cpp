@@ -11,6 +11,7 @@
 #include "menus/price_change.h"
 #include "menus/screenshots_script.h"
 #include "menus/scroll_snap_rect.h"
+#include "menus/settings_panel.h"
 #include "menus/splash_scene.h"
 #include "platform/registry.h"
 
@@ -22,6 +23,7 @@ void RegisterMenuClasses() {
     done = true;
     Registry::Register<SplashScene>("SplashScene");
     Registry::Register<MainMenuUIControl>("MainMenuUIControl");
+    Registry::Register<SettingsPanel>("SettingsPanel");
     Registry::Register<LevelLockControl>("LevelLockControl");
     Registry::Register<LevelSelectionUI>("LevelSelectionUI");
     Registry::Register<LevelSelectionUIControl>("LevelSelectionUIControl");

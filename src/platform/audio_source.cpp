@@ -15,6 +15,7 @@ void AudioSource::Bind(ClassBinder<AudioSource>& b) {
             "volume", [](const AudioSource& s) { return s.Volume(); },
             [](AudioSource& s, const float& v) { s.SetVolume(v); })
         .Field("loop", &AudioSource::loop)
+        .Field("music", &AudioSource::music)
         .Property<bool>(
             "mute", [](const AudioSource& s) { return s.Mute(); },
             [](AudioSource& s, const bool& v) { s.SetMute(v); })

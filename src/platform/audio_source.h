@@ -20,6 +20,7 @@ class AudioSource : public Component {
     bool loop = false;
     bool playOnAwake = false;   // plays the clip each time the source goes live
     float spatialBlend = 0.0f;  // 0: heard the same everywhere, 1: fully placed in the world
+    bool music = false;         // on the music bus (the player's music volume), else effects
 
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // 0..1

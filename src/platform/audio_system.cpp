@@ -54,6 +54,21 @@ void AudioSystem::SetVolume(float volume) {
     if (output_) output_->SetMasterVolume(volume_);
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    float& slot = bus == AudioBus::Music ? musicVolume_ : effectsVolume_;
+    // A NaN from a bad setting is silence rather than a broken mixer.
+    slot = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    if (output_) output_->SetBusVolume(bus, slot);
+}
+
+float AudioSystem::BusVolume(AudioBus bus) const {
+    return bus == AudioBus::Music ? musicVolume_ : effectsVolume_;
+}
+
+float AudioSystem::BusGainOf(const AudioSource& source) const {
+    return BusVolume(source.music ? AudioBus::Music : AudioBus::Effects);
+}
+
 double AudioSystem::Clock() const {
     const double now = paused_ ? pausedSince_ : Time::UnscaledTime();
     return now - pausedTotal_;
@@ -66,6 +81,8 @@ void AudioSystem::Reset() {
     pausedTotal_ = 0.0;
     pausedSince_ = 0.0;
     SetVolume(1.0f);
+    SetBusVolume(AudioBus::Music, 1.0f);
+    SetBusVolume(AudioBus::Effects, 1.0f);
 }
 
 }  // namespace bh

@@ -13,6 +13,10 @@ namespace bh {
 class AudioSource;
 struct AudioClip;
 
+// What a sound is, for the player's volume settings: music (a source marked `music`) or the
+// game's sound effects (every other source and one-shot).
+enum class AudioBus { Effects, Music };
+
 struct AudioEvent {
     std::uint64_t seq = 0;  // on the shared record clock
     std::string objectPath;
@@ -34,6 +38,8 @@ class AudioOutput {
     virtual void SetVolume(const AudioSource& source, float volume) = 0;
     virtual void SetMasterPaused(bool paused) = 0;
     virtual void SetMasterVolume(float volume) = 0;
+    // A bus volume changed: every voice of that bus takes the new gain.
+    virtual void SetBusVolume(AudioBus bus, float volume) = 0;
 };
 
 class AudioSystem {
@@ -56,6 +62,11 @@ class AudioSystem {
     bool Paused() const { return paused_; }
     void SetVolume(float volume);  // 0..1
     float Volume() const { return volume_; }
+    // The player's music and sound-effect volumes, 0..1, on top of the source's own.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const;
+    // The gain a source's sounds get from its bus.
+    float BusGainOf(const AudioSource& source) const;
 
     // Seconds of audio time: unscaled time, standing still while the global pause is on.
     double Clock() const;
@@ -73,6 +84,8 @@ class AudioSystem {
     double pausedSince_ = 0.0;
     double pausedTotal_ = 0.0;
     float volume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 }  // namespace bh

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -14,10 +15,12 @@ namespace bh {
 
 namespace fs = std::filesystem;
 
-// Why an open attempt failed: SQLite's primary result code tells damage apart from other faults.
+// Why an open attempt failed: SQLite's primary result code tells damage apart from other faults;
+// `refused` marks a sound file this version cannot use (another version's layout).
 struct PersistentStore::Failure {
     int code = SQLITE_OK;
     std::string message;
+    bool refused = false;
 };
 
 namespace {
@@ -27,6 +30,13 @@ constexpr const char* kFileName = "babyhouse.db";
 // for ever if something holds the file.
 constexpr int kBusyTimeoutMs = 1000;
 
+// The store's layout and its number (PRAGMA user_version). Files from before the number was kept
+// hold 0 and the same table; they are migrated by recording the number. Any other layout, and any
+// higher number (a newer version of the game), is refused and left exactly as it is.
+constexpr int kLayoutVersion = 1;
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
 constexpr const char* kCreateSql =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* kUpsertSql =
@@ -36,12 +46,11 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectAllSql = "SELECT key, value FROM prefs";
 
-// What the file holds cannot serve as the store: not a database, damaged, or a database of a
-// format or with a prefs table this game cannot use (SQLITE_ERROR from reading the file, as
-// "unsupported file format" or a prefs table without its key column). Such a file is moved aside.
+// What the file holds is damaged: not a database, or one whose pages or indexes are broken. Such a
+// file is moved aside. A sound file of another format or layout is no damage: it is refused.
 bool IsDamage(int code) {
     int primary = code & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 std::string ColumnString(sqlite3_stmt* stmt, int column) {
@@ -137,7 +146,7 @@ bool PersistentStore::Open(const std::string& dataDir, std::string* error) {
 
 bool PersistentStore::OpenOrStartFresh(std::string* reason) {
     Failure failure;
-    if (!OpenFile(&failure) && IsDamage(failure.code)) {
+    if (!OpenFile(&failure) && !failure.refused && IsDamage(failure.code)) {
         std::string movedTo;
         if (!MoveAside(&movedTo, reason)) {
             *reason = "cannot open " + path_ + ": damaged (" + failure.message + ") and " + *reason;
@@ -154,6 +163,9 @@ bool PersistentStore::OpenOrStartFresh(std::string* reason) {
 
 // One attempt at the file: on failure every handle is released and the cache left empty.
 bool PersistentStore::OpenFile(Failure* failure) {
+    // Reading a file in write-ahead mode makes its log and index files; a file refused here must
+    // be left as found, so those that were not there before go again.
+    const bool hadLog = Exists(path_ + "-wal"), hadIndex = Exists(path_ + "-shm");
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -165,8 +177,8 @@ bool PersistentStore::OpenFile(Failure* failure) {
         if (sqlite3_db_readonly(db_, "main") == 1) {
             failure->code = SQLITE_READONLY;
             failure->message = "the database file is read-only";
-        } else if (QuickCheck(failure) && Configure(failure) && PrepareStatements(failure) &&
-                   LoadCache(failure)) {
+        } else if (QuickCheck(failure) && CheckLayout(failure) && Configure(failure) &&
+                   PrepareStatements(failure) && LoadCache(failure)) {
             SetCheckpointOnClose(db_, true);
             return true;
         }
@@ -176,6 +188,11 @@ bool PersistentStore::OpenFile(Failure* failure) {
     }
     CloseHandles();
     cache_.clear();
+    if (failure->refused || !IsDamage(failure->code)) {  // damage is moved aside with them
+        std::error_code ec;
+        if (!hadLog) fs::remove(path_ + "-wal", ec);
+        if (!hadIndex) fs::remove(path_ + "-shm", ec);
+    }
     return false;
 }
 
@@ -213,8 +230,51 @@ bool PersistentStore::QuickCheck(Failure* failure) {
     return true;
 }
 
+// Read only: a file refused here is left byte for byte as it was.
+bool PersistentStore::CheckLayout(Failure* failure) {
+    std::vector<std::string> version, entries;
+    int rc = QueryRows(db_, "PRAGMA user_version", &version);
+    // Every schema entry about the table (itself, its indexes, its triggers) with its text.
+    if (rc == SQLITE_OK)
+        rc = QueryRows(db_,
+                       "SELECT type || ' ' || name || ' ' || ifnull(sql, '') FROM sqlite_master "
+                       "WHERE tbl_name = 'prefs' ORDER BY type, name",
+                       &entries);
+    if (rc != SQLITE_OK) {
+        *failure = Failure{rc, sqlite3_errmsg(db_)};
+        return false;
+    }
+    const int number = version.empty() ? 0 : std::atoi(version[0].c_str());
+    const std::vector<std::string> known = {std::string("index ") + kKeyIndex + " ",
+                                            std::string("table prefs ") + kTableSql};
+    std::string problem;
+    if (number > kLayoutVersion)
+        problem = "it was made by a newer version of the game (store layout " +
+                  std::to_string(number) + "; this version knows " +
+                  std::to_string(kLayoutVersion) + ")";
+    else if (number < 0)
+        problem = "its store layout number is " + std::to_string(number);
+    else if (!entries.empty() && entries != known)
+        problem =
+            "its prefs table is laid out differently from any this game has made (" +
+            (entries.back().size() > 200 ? entries.back().substr(0, 200) + "..." : entries.back()) +
+            ")";
+    if (problem.empty()) return true;
+    *failure = Failure{SQLITE_ERROR, problem + "; it was left as it was", true};
+    return false;
+}
+
 bool PersistentStore::PrepareStatements(Failure* failure) {
-    int rc = QueryRows(db_, kCreateSql, nullptr);
+    // A new file gets the table; a file from before layouts were numbered gets its number. One
+    // transaction: a crash leaves either the old file or the migrated one.
+    int rc = QueryRows(db_, "BEGIN IMMEDIATE", nullptr);
+    if (rc == SQLITE_OK) rc = QueryRows(db_, kCreateSql, nullptr);
+    if (rc == SQLITE_OK)
+        rc = QueryRows(db_, ("PRAGMA user_version = " + std::to_string(kLayoutVersion)).c_str(),
+                       nullptr);
+    if (rc == SQLITE_OK) rc = QueryRows(db_, "COMMIT", nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     const std::pair<const char*, sqlite3_stmt**> statements[] = {
         {kUpsertSql, &upsert_}, {kDeleteSql, &delete_}, {kDeleteAllSql, &deleteAll_}};
     for (const auto& [sql, stmt] : statements) {
@@ -393,6 +453,45 @@ void PersistentStore::DeleteAll() {
         return;
     }
     if (Execute(deleteAll_, "delete all keys")) cache_.clear();
+}
+
+bool PersistentStore::ReplaceAll(const Values& values,
+                                 const std::function<bool(const std::string&)>& keep) {
+    const std::string what = "replace the saved progress";
+    std::vector<std::string> gone;
+    for (const auto& [key, value] : cache_)
+        if (!keep(key)) gone.push_back(key);
+    if (!IsOpen()) {
+        WarnIfMemoryOnly(what);
+        for (const std::string& key : gone)
+            cache_.erase(key);
+        for (const auto& [key, value] : values)
+            cache_[key] = value;
+        return true;
+    }
+    if (observer_) observer_(WritePhase::Begin, values);
+    if (!RunSql("BEGIN IMMEDIATE", what)) return false;
+    for (const std::string& key : gone) {
+        if (!BindKey(delete_, key)) {
+            Log::Error("Persistent store could not " + what + ": " + sqlite3_errmsg(db_));
+            sqlite3_clear_bindings(delete_);
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        if (!Execute(delete_, what)) return false;  // rolled back already
+    }
+    for (const auto& [key, value] : values)
+        if (!Upsert(key, value, what)) return false;  // rolled back already
+    if (!RunSql("COMMIT", what)) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    for (const std::string& key : gone)
+        cache_.erase(key);
+    for (const auto& [key, value] : values)
+        cache_[key] = value;
+    if (observer_) observer_(WritePhase::Committed, values);
+    return true;
 }
 
 std::vector<std::pair<std::string, int>> PersistentStore::All() const {

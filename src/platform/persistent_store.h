@@ -28,8 +28,10 @@ class PersistentStore {
     PersistentStore& operator=(const PersistentStore&) = delete;
 
     // Opens or creates <dataDir>/babyhouse.db (creating dataDir with parents if missing). A damaged
-    // file is moved aside and a fresh store started. Returns false with a reason in *error when
-    // the directory cannot be created or written; the store then keeps values in memory only.
+    // file is moved aside and a fresh store started; a file of the layout older versions made is
+    // migrated. Returns false with a reason in *error when the directory cannot be created or
+    // written, or when the file is another version's layout (left untouched); the store then
+    // keeps values in memory only.
     bool Open(const std::string& dataDir, std::string* error);
     bool IsOpen() const { return db_ != nullptr; }
     void Close();
@@ -43,6 +45,10 @@ class PersistentStore {
     void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
     void DeleteKey(const std::string& key);
     void DeleteAll();
+    // Deletes every key that `keep` does not accept and writes `values`, all in one transaction:
+    // after a crash the file holds the old contents or the new, never a mix. False (with an
+    // error line, nothing changed) when the file refused.
+    bool ReplaceAll(const Values& values, const std::function<bool(const std::string&)>& keep);
     std::vector<std::pair<std::string, int>> All() const;  // sorted by key
     const std::string& Path() const { return path_; }
 
@@ -59,6 +65,7 @@ class PersistentStore {
     bool OpenFile(Failure* failure);
     bool Configure(Failure* failure);
     bool QuickCheck(Failure* failure);
+    bool CheckLayout(Failure* failure);
     bool PrepareStatements(Failure* failure);
     bool LoadCache(Failure* failure);
     void CloseHandles();

@@ -8,7 +8,9 @@
 #include "services/ads_with_delay.h"
 #include "services/analytics_mediator.h"
 #include "services/analytics_type.h"
+#include "services/gated_action.h"
 #include "services/network_check.h"
+#include "services/parental_gate.h"
 
 namespace bh {
 
@@ -49,6 +51,8 @@ void RegisterServiceClasses() {
     Registry::Register<Ads_withDelay>("Ads_withDelay");
     Registry::Register<Ads_Testing_Module>("Ads_Testing_Module");
     Registry::Register<NetworkCheck>("NetworkCheck");
+    Registry::Register<ParentalGate>("ParentalGate");
+    Registry::Register<GatedAction>("GatedAction");
     // The ad network's frame hooks, creatives and the driver's close and reward taps.
     AdNetworkClient::Install();
 }

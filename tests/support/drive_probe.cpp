@@ -3,6 +3,7 @@
 #include "app/class_registration.h"
 #include "platform/ad_network.h"
 #include "platform/analytics_client.h"
+#include "platform/audio_system.h"
 #include "platform/collider.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -80,6 +81,18 @@ TimedSequence DriveProbe::Countdown() {
     count = 0;
 }
 
+float DriveProbe::MusicVolume() {
+    return AudioSystem::Get().BusVolume(AudioBus::Music);
+}
+
+float DriveProbe::EffectsVolume() {
+    return AudioSystem::Get().BusVolume(AudioBus::Effects);
+}
+
+bool DriveProbe::AudioPaused() {
+    return AudioSystem::Get().Paused();
+}
+
 void DriveProbe::Bind(ClassBinder<DriveProbe>& b) {
     b.Field("count", &DriveProbe::count)
         .Field("speed", &DriveProbe::speed)
@@ -108,7 +121,10 @@ void DriveProbe::Bind(ClassBinder<DriveProbe>& b) {
         .Operation("Track", &DriveProbe::Track)
         .Operation("RequestAd", &DriveProbe::RequestAd)
         .Operation("LoadScene", &DriveProbe::LoadScene)
-        .Operation("Countdown", &DriveProbe::Countdown);
+        .Operation("Countdown", &DriveProbe::Countdown)
+        .StaticOperation("MusicVolume", &DriveProbe::MusicVolume)
+        .StaticOperation("EffectsVolume", &DriveProbe::EffectsVolume)
+        .StaticOperation("AudioPaused", &DriveProbe::AudioPaused);
 }
 
 namespace {

@@ -47,6 +47,10 @@ class DriveProbe : public Behaviour {
     void RequestAd(int kind);
     void LoadScene(std::string name);
     TimedSequence Countdown();
+    // The audio system's music and effects volumes, for the settings scenarios.
+    static float MusicVolume();
+    static float EffectsVolume();
+    static bool AudioPaused();
 
     static void Bind(ClassBinder<DriveProbe>& b);
 };

@@ -269,32 +269,74 @@ TEST(AppProcess, DeeplyNestedJsonIsRefusedWithWhereItWas) {
     }
 }
 
+// The saved progress of another version of the game: refused at start with status 3, the file
+// left byte for byte; the layout older versions made is migrated and played on.
+TEST(AppProcess, AStoreOfAnotherVersionIsRefusedAndAnOlderOneMigrated) {
+    TempDir tmp;
+    WriteFile(tmp / "cash.drive", "load MainMenu\nexpect store Cash 1250\nstore set Cash 99\n");
+    struct Case {
+        const char* layout;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, day INTEGER);", 3,
+         "laid out differently"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA "
+         "user_version=3;",
+         3, "made by a newer version of the game"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);", 0, ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string data = tmp / ("data" + std::to_string(++n));
+        fs::create_directories(data);
+        std::string sql = std::string("PRAGMA journal_mode=WAL; ") + c.layout +
+                          " INSERT INTO prefs(key, value) VALUES('Cash', 1250);";
+        ASSERT_EQ(
+            std::system(("sqlite3 '" + data + "/babyhouse.db' \"" + sql + "\" >/dev/null").c_str()),
+            0);
+        std::string before = ReadAll(data + "/babyhouse.db");
+        Game game({"--headless", "--data-dir", data, "--script", tmp / "cash.drive"},
+                  tmp / "err.txt");
+        EXPECT_EQ(game.Wait(60), c.status) << c.layout << ReadAll(tmp / "err.txt");
+        std::string err = ReadAll(tmp / "err.txt");
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        if (c.status == 3) {
+            EXPECT_NE(err.find(data + "/babyhouse.db"), std::string::npos) << err;
+            EXPECT_TRUE(ReadAll(data + "/babyhouse.db") == before) << c.layout;
+        }
+    }
+}
+
 // A free X display with Xvfb on it, for the window-mode runs; empty without Xvfb.
 class VirtualDisplay {
   public:
+    // Xvfb picks a free display itself and writes its number to a pipe, so tests running side by
+    // side never share (and then kill) one server.
     VirtualDisplay() {
         if (system("command -v Xvfb >/dev/null 2>&1") != 0) return;
-        for (int n = 141; n < 190; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                continue;
-            std::string display = ":" + std::to_string(n);
-            std::string cmd[] = {"Xvfb",        display,     "-screen", "0",
-                                 "1280x720x24", "-nolisten", "tcp"};
-            std::vector<char*> argv;
-            for (auto& a : cmd)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-            if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
-                pid_ = -1;
-            posix_spawn_file_actions_destroy(&actions);
-            if (pid_ > 0 && WaitForFile("/tmp/.X11-unix/X" + std::to_string(n), 10))
-                display_ = display;
-            return;
-        }
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        std::string fd = std::to_string(fds[1]);
+        std::string cmd[] = {"Xvfb", "-displayfd",  fd,          "-screen",
+                             "0",    "1280x720x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : cmd)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (pid_ > 0 && !number.empty()) display_ = ":" + number;
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -368,7 +410,8 @@ int ZombieChildren(pid_t parent) {
     return zombies;
 }
 
-// The main menu's "more apps" link clicked a hundred times in the window: every handler the game
+// The main menu's "more apps" link clicked (and the grown-up's question answered) a hundred times
+// in the window: every handler the game
 // started is gone once it ended, while the game plays on.
 TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     TempDir tmp;
@@ -379,7 +422,10 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
     fs::permissions(tmp / "bin/xdg-open", fs::perms::owner_all);
     std::string script = "load MainMenu\nwait 0.5\n";
     for (int i = 0; i < 100; ++i)
-        script += "press MainMenuUIControl.MoreAppsButton\nframes 1\n";
+        script +=
+            "press MainMenuUIControl.MoreAppsButton\ncall ParentalGate.Pose 40 9\n"
+            "tap /ParentalGate/Panel/Card/Keypad/Key4\ntap /ParentalGate/Panel/Card/Keypad/Key9\n"
+            "frames 1\n";
     script += "wait 60\n";
     WriteFile(tmp / "clicks.drive", script);
     const char* path = std::getenv("PATH");
@@ -388,7 +434,8 @@ TEST(AppProcess, AHundredLinkClicksInTheMainMenuLeaveNoZombie) {
               {"DISPLAY=" + display.Display(), "SDL_AUDIODRIVER=dummy", "LIBGL_ALWAYS_SOFTWARE=1",
                "PATH=" + (tmp / "bin") + ":" + (path ? path : "")});
     ASSERT_TRUE(game.Started());
-    auto until = Clock::now() + std::chrono::seconds(40);
+    // A loaded machine renders slowly: the clicks get time enough.
+    auto until = Clock::now() + std::chrono::seconds(100);
     auto lines = [&] {
         std::string opened = ReadAll(tmp / "opened.txt");
         return std::count(opened.begin(), opened.end(), '\n');

@@ -2,12 +2,15 @@
 // character 0, then characters 1 to 9 (the scenario checks each key and line on its own).
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/core_classes.h"
+#include "core/game_settings.h"
 #include "core/player_prf.h"
+#include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "platform/persistent_store.h"
 
@@ -67,6 +70,33 @@ TEST_F(CorePlayerPrfTest, OnlyTheMissingKeysAreWrittenAndLogged) {
     EXPECT_EQ(store.GetInt("Levels"), 5);
     EXPECT_EQ(store.GetInt("Chars4"), 1);
     EXPECT_EQ(store.GetInt("Chars0"), 0);
+}
+
+// A progress reset leaves exactly what a fresh installation's first frame writes, plus the
+// player's settings, whatever progress there was.
+TEST_F(CorePlayerPrfTest, ResetProgressEqualsAFreshInstallationAndKeepsSettings) {
+    PersistentStore& store = PersistentStore::Main();
+    Make("Prefs")->Add<PlayerPrf>();
+    Frames(1);
+    const auto fresh = store.All();
+
+    store.SetInts({{"Cash", 4200},
+                   {"Levels", 9},
+                   {"Chars6", 1},
+                   {"RateUS_NewShow_Pref", 1},
+                   {"houseAdCounter", 2},
+                   {GameSettings::kMusicVolumeKey, 3},
+                   {GameSettings::kReadAloudKey, 0}});
+    StaticVariables::CharachterId = 6;
+    ASSERT_TRUE(GameSettings::ResetProgress());
+    auto expected = fresh;
+    expected.emplace_back(GameSettings::kMusicVolumeKey, 3);
+    expected.emplace_back(GameSettings::kReadAloudKey, 0);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store.All(), expected);
+    EXPECT_EQ(StaticVariables::CharachterId, 0);
+    EXPECT_EQ(GameSettings::MusicVolume(), 3);
+    EXPECT_FALSE(GameSettings::ReadAloud());
 }
 
 }  // namespace

@@ -237,9 +237,7 @@ TEST_F(PersistentStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         {"valid header, garbage after", std::string("SQLite format 3\0", 16) + RandomBytes(8176, 3),
          ""},
         {"truncated database", realDb.substr(0, realDb.size() / 2), ""},
-        // A file SQLite refuses without calling it corrupt, and damage its quick check misses.
-        {"schema format from a newer SQLite", realDb.substr(0, 47) + '\x05' + realDb.substr(48),
-         ""},
+        // Damage its quick check misses.
         {"key index out of step with its table", KeyIndexOutOfStep(realDb), ""},
     };
     // All in one directory, so the later ones also find earlier aside names taken.
@@ -275,6 +273,121 @@ TEST_F(PersistentStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         Reopen();
         EXPECT_EQ(store_.GetInt("cash"), 5);
         EXPECT_EQ(ErrorLines().size(), 1u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// A store file made with the sqlite3 tool from `sql`, as another version of the game would have.
+void MakeStore(const fs::path& file, const std::string& sql) {
+    std::string command = "sqlite3 '" + file.string() + "' \"" + sql + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::set<std::string> FileNames(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(PersistentStoreTest, TheLayoutOlderVersionsMadeIsMigratedAndUsedFully) {
+    // As the game wrote it before layouts were numbered: write-ahead logging, layout number 0.
+    MakeStore(dir_ / "babyhouse.db",
+              "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT "
+              "NULL); INSERT INTO prefs VALUES('cash', 1250), ('character 3', 1);");
+    OpenOrFail();
+    EXPECT_EQ(store_.GetInt("cash"), 1250);
+    EXPECT_EQ(store_.GetInt("character 3"), 1);
+    store_.SetInts({{"cash", 250}, {"character 4", 1}});
+    store_.DeleteKey("character 3");
+    Reopen();
+    EXPECT_EQ(store_.All(), (PersistentStore::Values{{"cash", 250}, {"character 4", 1}}));
+    store_.Close();
+    FILE* pipe = popen(
+        ("sqlite3 '" + (dir_ / "babyhouse.db").string() + "' 'PRAGMA user_version'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char number[16] = {};
+    ASSERT_NE(fgets(number, sizeof number, pipe), nullptr);
+    pclose(pipe);
+    EXPECT_EQ(std::string(number), "1\n") << "the file now carries its layout's number";
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(PersistentStoreTest, ALayoutOfAnotherVersionIsRefusedAndLeftAsItWas) {
+    std::string realDb;
+    {
+        PersistentStore scratch;
+        std::string error;
+        ASSERT_TRUE(scratch.Open((root_ / "scratch").string(), &error)) << error;
+        scratch.SetInt("cash", 5);
+        scratch.Close();
+        realDb = ReadFile(root_ / "scratch/babyhouse.db");
+    }
+    const std::string rows = " INSERT INTO prefs(key, value) VALUES('cash', 1250);";
+    struct Case {
+        const char* name;
+        std::string sql;    // made with the sqlite3 tool; or
+        std::string bytes;  // these bytes as they are
+        const char* says;
+    } cases[] = {
+        {"an extra column",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL, changed INTEGER NOT "
+         "NULL "
+         "DEFAULT 0);" +
+             rows,
+         "", "laid out differently"},
+        {"a check on the values",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL CHECK(value < 100));", "",
+         "laid out differently"},
+        {"unique values",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL UNIQUE);" + rows, "",
+         "laid out differently"},
+        {"no key column", "CREATE TABLE prefs(name TEXT, value INTEGER);", "",
+         "laid out differently"},
+        {"keys not unique", "CREATE TABLE prefs(key TEXT, value INTEGER NOT NULL);" + rows, "",
+         "laid out differently"},
+        {"a trigger that drops writes",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); CREATE TRIGGER t "
+         "AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;" +
+             rows,
+         "", "laid out differently"},
+        {"a newer layout number",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA "
+         "user_version=2;" +
+             rows,
+         "", "newer version of the game (store layout 2"},
+        {"a newer layout number in write-ahead mode",
+         "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT "
+         "NULL); PRAGMA user_version=7;" +
+             rows,
+         "", "store layout 7"},
+        // SQLite itself refuses it: a schema format from a newer SQLite.
+        {"a newer file format", "", realDb.substr(0, 47) + '\x05' + realDb.substr(48),
+         "unsupported file format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        fs::create_directories(dir_);
+        if (c.bytes.empty())
+            MakeStore(dir_ / "babyhouse.db", c.sql);
+        else
+            WriteFile(dir_ / "babyhouse.db", c.bytes);
+        const std::string before = ReadFile(dir_ / "babyhouse.db");
+        const std::set<std::string> files = FileNames(dir_);
+        Log::Clear();
+
+        std::string error;
+        EXPECT_FALSE(store_.Open(dir_.string(), &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        // Writes are never reported as kept in the file.
+        store_.SetInt("cash", 7);
+        EXPECT_FALSE(store_.IsOpen());
+        store_.Close();
+        EXPECT_TRUE(ReadFile(dir_ / "babyhouse.db") == before) << "the file was changed";
+        EXPECT_EQ(FileNames(dir_), files) << "nothing moved aside or added";
     }
 }
 
@@ -354,6 +467,29 @@ TEST_F(PersistentStoreTest, FailedWriteKeepsPreviousValue) {
     store_.SetInt("cash", 300);  // writes work again once there is room
     Reopen();
     EXPECT_EQ(store_.GetInt("cash"), 300);
+}
+
+// Resetting progress: every key but the kept ones goes, the defaults come, in one transaction;
+// a file that refuses the write leaves all of it as it was.
+TEST_F(PersistentStoreTest, ReplaceAllKeepsChosenKeysAndIsAllOrNothing) {
+    OpenOrFail();
+    store_.SetInts({{"Cash", 900}, {"Levels", 7}, {"Chars3", 1}, {"SettingsMusicVolume", 4}});
+    auto keepSettings = [](const std::string& key) { return key.rfind("Settings", 0) == 0; };
+    const PersistentStore::Values fresh = {{"Cash", 0}, {"Levels", 1}, {"Chars0", 1}};
+    {
+        FileSizeCap cap(fs::file_size(store_.Path() + "-wal"));
+        EXPECT_FALSE(store_.ReplaceAll(fresh, keepSettings));
+    }
+    Reopen();
+    EXPECT_EQ(store_.GetInt("Cash"), 900);
+    EXPECT_EQ(store_.GetInt("Chars3"), 1);
+    EXPECT_FALSE(store_.HasKey("Chars0"));
+
+    EXPECT_TRUE(store_.ReplaceAll(fresh, keepSettings));
+    Reopen();
+    const PersistentStore::Values expected = {
+        {"Cash", 0}, {"Chars0", 1}, {"Levels", 1}, {"SettingsMusicVolume", 4}};
+    EXPECT_EQ(store_.All(), expected);
 }
 
 }  // namespace

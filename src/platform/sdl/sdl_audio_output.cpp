@@ -173,6 +173,11 @@ void SdlAudioOutput::SetMasterVolume(float volume) {
     ApplyAllVolumes();
 }
 
+// The bus gains are read back from the audio system when each voice's volume is applied.
+void SdlAudioOutput::SetBusVolume(AudioBus, float) {
+    ApplyAllVolumes();
+}
+
 Mix_Chunk* SdlAudioOutput::ChunkFor(const AudioClip& clip) {
     if (maker_ && clip.samples.empty()) maker_->Await(clip);
     Chunk& entry = chunks_[&clip];
@@ -241,7 +246,8 @@ void SdlAudioOutput::ApplyVolume(int channel) {
     const Voice& v = voices_[std::size_t(channel)];
     const AudioSource* source = v.used ? v.source.get() : nullptr;
     float gain = 0.0f;
-    if (source && !source->Mute()) gain = source->Volume() * v.scale * MasterGain();
+    if (source && !source->Mute())
+        gain = source->Volume() * v.scale * MasterGain() * AudioSystem::Get().BusGainOf(*source);
     Mix_Volume(channel, int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 

@@ -54,6 +54,7 @@ class SdlAudioOutput : public AudioOutput {
     void SetVolume(const AudioSource& source, float volume) override;
     void SetMasterPaused(bool paused) override;
     void SetMasterVolume(float volume) override;
+    void SetBusVolume(AudioBus bus, float volume) override;
 
   private:
     struct Voice {

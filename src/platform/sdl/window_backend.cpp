@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/app_focus.h"
 #include "platform/audio_system.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -52,6 +53,16 @@ bool WindowBackend::ShowError(const std::string& title, const std::string& messa
 WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
 WindowBackend::~WindowBackend() {
     Close();
+}
+
+// True unless the video driver SDL chose draws nowhere and nobody asked for it by name.
+static bool InvisibleDriverAllowed() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return true;
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    return wanted && name == wanted;
 }
 
 static bool CreateContext(SDL_Window* window, int samples, SDL_GLContext* out) {
@@ -101,6 +112,15 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
                  "); is a display available? Set DISPLAY, or run with --headless";
         return false;
     }
+    // With no display SDL falls back on a driver that shows nothing: the game would run unseen.
+    // Only someone who asked for such a driver by name gets it.
+    if (!InvisibleDriverAllowed()) {
+        *error = std::string("cannot open a window: no display was found (SDL chose its ") +
+                 SDL_GetCurrentVideoDriver() +
+                 " driver); is a display available? Set DISPLAY, or run with --headless";
+        SDL_Quit();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -111,12 +131,16 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!m.window) {
-        *error = std::string("cannot create the window: ") + SDL_GetError();
+        *error = std::string("cannot create the window (") + SDL_GetError() +
+                 "); the game needs OpenGL 3.3: update the graphics driver, or install Mesa "
+                 "(libgl1-mesa-dri)";
         return false;
     }
     AntiAliasing::Mode antiAliasing = RequestedAntiAliasing();
     if (!OpenContext(m.window, &antiAliasing, &m.gl)) {
-        *error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        *error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() +
+                 "); the game needs OpenGL 3.3: update the graphics driver, or install Mesa "
+                 "(libgl1-mesa-dri) for its software renderer";
         return false;
     }
     m.renderer.SetAntiAliasing(antiAliasing);
@@ -175,6 +199,10 @@ void WindowBackend::Impl::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::Report(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                AppFocus::Report(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
