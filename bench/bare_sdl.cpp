@@ -1,7 +1,8 @@
 // The baseline for the window figures: an SDL2 window with an OpenGL 3.3 core context, asked for
 // the same attributes as the game's window, that only clears and swaps.
 //
-//   bare_sdl [--frames N] [--no-vsync]
+//   bare_sdl [--frames N] [--no-vsync] [--samples N]   (samples a pixel: 4 unless told, 0 for none;
+//                                                       match the game's edge smoothing)
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -12,9 +13,9 @@
 
 namespace {
 
-bool CreateContext(SDL_Window* window, bool multisample, SDL_GLContext* out) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+bool CreateContext(SDL_Window* window, int samples, SDL_GLContext* out) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     *out = SDL_GL_CreateContext(window);
     return *out != nullptr;
 }
@@ -30,13 +31,16 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
     int frames = 1;
     bool vsync = true;
+    int samples = 4;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
             frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--no-vsync"))
             vsync = false;
+        else if (!std::strcmp(argv[i], "--samples") && i + 1 < argc)
+            samples = std::atoi(argv[++i]);
         else {
-            std::cerr << "usage: bare_sdl [--frames N] [--no-vsync]\n";
+            std::cerr << "usage: bare_sdl [--frames N] [--no-vsync] [--samples N]\n";
             return 2;
         }
     }
@@ -50,7 +54,7 @@ int main(int argc, char** argv) {
                                           1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("cannot create the window");
     SDL_GLContext gl = nullptr;
-    if (!CreateContext(window, true, &gl) && !CreateContext(window, false, &gl))
+    if (!CreateContext(window, samples, &gl) && !CreateContext(window, 0, &gl))
         return Fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     for (int i = 0; i < frames; ++i) {

@@ -106,6 +106,8 @@ fi
 if [ -e interstitial_over_fade.png ]; then
   check menu_banner.png color 310 46 "#40A6F2" 16              # the banner strip, top left
   check menu_ad_panel.png color 395 330 "#5CC96B" 16           # the banner's "loaded" check mark
+  check faded_out.png color 640 360 "#000000" 2                # the fade hides the level whole
+  check faded_out.png color 20 700 "#000000" 2
   check pause_in_the_dark.png lit 20 700 40                    # the pause backdrop, not black
   check interstitial_over_fade.png color 20 700 "#FFCC40" 12   # the ad's backdrop, not black
   check interstitial_over_fade.png picture                     # the poster and its words
@@ -123,6 +125,35 @@ if [ -e pad_focus_play.png ]; then
   check pad_focus_play.png color 413 600 "#FFDB1A" 30   # the ring's left side, by PLAY
 else
   echo "render test: the gamepad run wrote no screenshot"; fail=1
+fi
+# 6. Level of detail: a moment of play on level 1 drawn with the coarser meshes and cheaper
+#    lighting of small round things looks like the same moment drawn with the finest everywhere.
+mkdir -p "$work/fine" "$work/cheap"
+(cd "$work/fine" && BABYHOUSE_DETAIL=full "$exe" --data-dir "$work/data6l" --scene GamePlay --seed 1 \
+  --script "$here/render/detail_check.drive" >out.txt 2>err.txt) || { echo "render test: the finest run failed"; fail=1; }
+(cd "$work/cheap" && "$exe" --data-dir "$work/data6c" --scene GamePlay --seed 1 \
+  --script "$here/render/detail_check.drive" >out.txt 2>err.txt) || { echo "render test: the level-of-detail run failed"; fail=1; }
+if [ -e fine/play.png ] && [ -e cheap/play.png ]; then
+  check fine/play.png picture
+  check fine/play.png like cheap/play.png 0.4 0.005
+else
+  echo "render test: the level-of-detail runs wrote no screenshots"; fail=1
+fi
+# 7. Edge smoothing: on this software renderer the game picks the edge filter by itself; its
+#    picture of the same moment is nearer the 4-sample one than an unsmoothed picture is.
+grep -q "Smoothing edges: fxaa" "$work/cheap/err.txt" ||
+  { echo "render test: the software renderer did not get the edge filter"; fail=1; }
+for aa in 4x off; do
+  mkdir -p "$work/aa_$aa"
+  (cd "$work/aa_$aa" && BABYHOUSE_AA=$aa "$exe" --data-dir "$work/data_aa_$aa" --scene GamePlay \
+    --seed 1 --script "$here/render/detail_check.drive" >out.txt 2>err.txt) ||
+    { echo "render test: the run with BABYHOUSE_AA=$aa failed"; fail=1; }
+done
+if [ -e aa_4x/play.png ] && [ -e aa_off/play.png ] && [ -e cheap/play.png ]; then
+  check cheap/play.png like aa_4x/play.png 0.6 0.005
+  check cheap/play.png nearer aa_off/play.png aa_4x/play.png 0.92
+else
+  echo "render test: the edge-smoothing runs wrote no screenshots"; fail=1
 fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

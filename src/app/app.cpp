@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/asset_locator.h"
 #include "app/class_registration.h"
@@ -99,9 +101,10 @@ int InWindow(WindowBackend& window, const std::function<int()>& play) {
     return status;
 }
 
-// The run itself, once everything is open; StopRequested leaves it between two frames.
-int Play(const Options& options, const std::string& script, std::uint64_t seed) {
-    std::string error;
+// The run itself, once everything is open (the window too, unless headless); StopRequested leaves
+// it between two frames.
+int Play(const Options& options, const std::string& script, std::uint64_t seed,
+         WindowBackend* window) {
     std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
     auto headlessFrame = [](double dt) { Engine::Get().RunFrame(dt); };
     int status = 0;
@@ -112,28 +115,18 @@ int Play(const Options& options, const std::string& script, std::uint64_t seed) 
             monkey.SetFrameRunner(StoppableFrames(headlessFrame));
             status = monkey.Run();
         } else {
-            WindowBackend window;
-            WindowOptions windowOptions;
-            windowOptions.vsync = options.vsync;
-            if (!window.Open(windowOptions, &error))
-                return FailShown(options, Driver::kGameFailed, error);
-            monkey.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
-            status = InWindow(window, [&] { return monkey.Run(); });
+            monkey.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
+            status = InWindow(*window, [&] { return monkey.Run(); });
         }
     } else if (options.headless) {
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
         driver.SetFrameRunner(StoppableFrames(headlessFrame));
         status = driver.Run(script);
     } else {
-        WindowBackend window;
-        WindowOptions windowOptions;
-        windowOptions.vsync = options.vsync;
-        if (!window.Open(windowOptions, &error))
-            return FailShown(options, Driver::kGameFailed, error);
         Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-        driver.SetFrameRunner(StoppableFrames([&window](double dt) { window.Frame(dt); }));
+        driver.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
         status = InWindow(
-            window, [&] { return options.script.empty() ? window.Run() : driver.Run(script); });
+            *window, [&] { return options.script.empty() ? window->Run() : driver.Run(script); });
     }
     return status;
 }
@@ -200,13 +193,37 @@ int RunApp(int argc, char** argv) {
     if (!options.script.empty() && !ReadScript(options.script, &script) && !StopSignal::Pending())
         return Fail(Driver::kScriptError, "cannot read the script " + options.script);
 
-    if (!PersistentStore::Main().Open(options.dataDir, &error))
-        return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
+    // The stores open on a worker while the window opens here: one waits on the disk, the other
+    // on the display and the GL driver, and neither needs the other.
+    std::string storeError;
+    bool storeOpen = false;
+    std::thread stores([&options, &storeError, &storeOpen] {
+        storeOpen = PersistentStore::Main().Open(options.dataDir, &storeError);
+        // Analytics are welcome but never required: without the queue the game runs on (it logs
+        // why).
+        std::string analyticsError;
+        if (storeOpen) AnalyticsQueue::Get().Open(options.dataDir, &analyticsError);
+    });
+    std::unique_ptr<WindowBackend> window;
+    bool windowOpen = true;
+    if (!options.headless) {
+        window = std::make_unique<WindowBackend>();
+        WindowOptions windowOptions;
+        windowOptions.vsync = options.vsync;
+        windowOpen = window->Open(windowOptions, &error);
+    }
+    stores.join();
+    if (!storeOpen || !windowOpen) {
+        // The message box is the only window left for the player to answer.
+        if (window) window->Close();
+        AnalyticsQueue::Get().Close();
+        PersistentStore::Main().Close();
+        return FailShown(options, Driver::kGameFailed,
+                         storeOpen ? error : UnusableDataDir(options.dataDir, storeError));
+    }
     // The player's volumes, now and after every scene load (a script may change the store).
     GameSettings::Apply();
     Engine::Get().AddFrameHook(FramePhase::SceneLoaded, [] { GameSettings::Apply(); });
-    // Analytics are welcome but never required: without the queue the game runs on (it logs why).
-    if (!AnalyticsQueue::Get().Open(options.dataDir, &error)) error.clear();
     AnalyticsQueue::Get().SetCollector(options.analyticsUrl);
 
     // The monkey's runs repeat exactly only with every download done the moment it starts; the
@@ -224,7 +241,7 @@ int RunApp(int argc, char** argv) {
     int status = 0;
     try {
         StopSignal::ThrowIfPending();
-        status = Play(options, script, seed);
+        status = Play(options, script, seed, window.get());
     } catch (const StopRequested& stop) {
         std::cerr << "babyhouse: stopped by signal " << stop.signal << "\n";
         status = StopSignal::ExitStatus(stop.signal);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace bh {
 namespace {
@@ -13,6 +14,7 @@ struct LogState {
     std::vector<LogLine> lines;
     std::uint64_t next = 1;
     bool echo = true;
+    std::mutex writing;  // start-up opens the stores on a worker while the window opens
 };
 
 LogState& State() {
@@ -103,6 +105,7 @@ std::string Log::Remote(std::string_view text, std::size_t maxBytes) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    const std::lock_guard<std::mutex> hold(s.writing);
     if (s.echo) {
         std::string safe = NeedsEscaping(text) ? TerminalSafe(text) : std::string();
         std::string_view shown = safe.empty() ? text : std::string_view(safe);
@@ -123,6 +126,7 @@ void Log::SetEcho(bool echo) {
     State().echo = echo;
 }
 void Log::Clear() {
+    const std::lock_guard<std::mutex> hold(State().writing);
     State().lines.clear();
 }
 

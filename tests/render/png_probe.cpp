@@ -3,8 +3,16 @@
 //   png_probe FILE reddish X Y                      red clearly dominates green and blue
 //   png_probe FILE lit X Y MIN                      some channel reaches MIN: not lost in black
 //   png_probe FILE picture                          more than a handful of colours: a real picture
+//   png_probe FILE like OTHER MEAN SHARE            the same size as OTHER, the channels differ by
+//                                                   at most MEAN on average, and at most SHARE of
+//                                                   the pixels differ clearly (by more than 48)
+//   png_probe FILE nearer OTHER REFERENCE FACTOR    FILE is nearer REFERENCE than OTHER is: its
+//                                                   root-mean-square difference at most FACTOR
+//                                                   times OTHER's
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +24,10 @@ namespace {
 struct Image {
     int w = 0, h = 0;
     unsigned char* px = nullptr;
+    Image() = default;
+    Image(Image&& o) noexcept : w(o.w), h(o.h), px(o.px) { o.px = nullptr; }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
     ~Image() { stbi_image_free(px); }
     const unsigned char* At(int x, int y) const {
         return px + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
@@ -25,8 +37,72 @@ struct Image {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: png_probe FILE color X Y #RRGGBB TOL | reddish X Y | lit X Y MIN | picture\n");
+        "usage: png_probe FILE color X Y #RRGGBB TOL | reddish X Y | lit X Y MIN | picture | like "
+        "OTHER MEAN SHARE | nearer OTHER REFERENCE FACTOR\n");
     return 2;
+}
+
+Image Load(const char* path) {
+    Image img;
+    int channels = 0;
+    img.px = stbi_load(path, &img.w, &img.h, &channels, 4);
+    return img;
+}
+
+// Two pictures of one view drawn two ways: close overall, and few pixels far apart.
+int Like(const Image& a, const char* otherPath, double mostMean, double mostShare) {
+    const Image b = Load(otherPath);
+    if (!b.px || b.w != a.w || b.h != a.h) {
+        std::fprintf(stderr, "png_probe: %s is missing or of another size\n", otherPath);
+        return 1;
+    }
+    double sum = 0.0;
+    std::size_t clear = 0;
+    const std::size_t pixels = std::size_t(a.w) * std::size_t(a.h);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        int most = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int d = std::abs(int(a.px[i * 4 + c]) - int(b.px[i * 4 + c]));
+            sum += d;
+            most = std::max(most, d);
+        }
+        if (most > 48) ++clear;
+    }
+    const double mean = sum / double(pixels * 3), share = double(clear) / double(pixels);
+    const bool ok = mean <= mostMean && share <= mostShare;
+    std::printf(
+        "%s against %s: mean difference %.3f (at most %.3f), %.4f%% of pixels clearly "
+        "different (at most %.4f%%): %s\n",
+        otherPath, "the reference", mean, mostMean, share * 100.0, mostShare * 100.0,
+        ok ? "alike" : "different");
+    return ok ? 0 : 1;
+}
+
+// Root-mean-square difference of the colour channels; negative when the sizes differ.
+double Rms(const Image& a, const Image& b) {
+    if (!a.px || !b.px || a.w != b.w || a.h != b.h) return -1.0;
+    double sum = 0.0;
+    const std::size_t values = std::size_t(a.w) * std::size_t(a.h) * 4;
+    for (std::size_t i = 0; i < values; ++i)
+        if (i % 4 != 3) {
+            const double d = double(a.px[i]) - double(b.px[i]);
+            sum += d * d;
+        }
+    return std::sqrt(sum / double(values / 4 * 3));
+}
+
+int Nearer(const Image& a, const char* otherPath, const char* referencePath, double factor) {
+    const Image other = Load(otherPath), reference = Load(referencePath);
+    const double mine = Rms(a, reference), theirs = Rms(other, reference);
+    if (mine < 0.0 || theirs < 0.0) {
+        std::fprintf(stderr,
+                     "png_probe: the three pictures are not all readable and alike in size\n");
+        return 1;
+    }
+    const bool ok = mine <= factor * theirs;
+    std::printf("against %s: rms difference %.3f, %s's %.3f (at most x%.2f): %s\n", referencePath,
+                mine, otherPath, theirs, factor, ok ? "nearer" : "not nearer");
+    return ok ? 0 : 1;
 }
 
 bool InBounds(const Image& img, int x, int y) {
@@ -37,9 +113,7 @@ bool InBounds(const Image& img, int x, int y) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
-    Image img;
-    int channels = 0;
-    img.px = stbi_load(argv[1], &img.w, &img.h, &channels, 4);
+    const Image img = Load(argv[1]);
     if (!img.px) {
         std::fprintf(stderr, "png_probe: cannot read %s\n", argv[1]);
         return 1;
@@ -56,6 +130,9 @@ int main(int argc, char** argv) {
         std::printf("%s: %dx%d, %zu colours\n", argv[1], img.w, img.h, colours.size());
         return colours.size() >= 8 ? 0 : 1;
     }
+    if (mode == "like" && argc == 6)
+        return Like(img, argv[3], std::atof(argv[4]), std::atof(argv[5]));
+    if (mode == "nearer" && argc == 6) return Nearer(img, argv[3], argv[4], std::atof(argv[5]));
     if (argc < 5) return Usage();
     int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
     if (!InBounds(img, x, y)) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace bh {
 namespace {
@@ -49,59 +50,98 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
 
 class MeshBuilderShapes : public ::testing::TestWithParam<ShapeCase> {};
 
+// Every level of detail of every shape (flat-sided shapes have one).
+std::vector<int> LevelsOf(MeshShape shape) {
+    std::vector<int> levels{0};
+    if (MeshBuilder::IsRound(shape))
+        for (int level = 1; level < MeshBuilder::kDetailLevels; ++level)
+            levels.push_back(level);
+    return levels;
+}
+
 TEST_P(MeshBuilderShapes, VerticesAreInBoundsWithUnitNormalsAndUvs) {
     const ShapeCase& c = GetParam();
-    MeshData m = MeshBuilder::Build(c.shape);
-    ASSERT_GE(m.vertices.size(), 4u);
-    glm::vec3 lo(INFINITY), hi(-INFINITY);
-    for (const MeshVertex& v : m.vertices) {
-        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-        EXPECT_GE(v.uv.x, -1e-5f);
-        EXPECT_LE(v.uv.x, 1.0f + 1e-5f);
-        EXPECT_GE(v.uv.y, -1e-5f);
-        EXPECT_LE(v.uv.y, 1.0f + 1e-5f);
-        lo = glm::min(lo, v.position);
-        hi = glm::max(hi, v.position);
-    }
-    for (int a = 0; a < 3; ++a) {
-        EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << "axis " << a;
-        EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << "axis " << a;
+    for (int level : LevelsOf(c.shape)) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MeshData m = MeshBuilder::Build(c.shape, level);
+        ASSERT_GE(m.vertices.size(), 4u);
+        glm::vec3 lo(INFINITY), hi(-INFINITY);
+        for (const MeshVertex& v : m.vertices) {
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            EXPECT_GE(v.uv.x, -1e-5f);
+            EXPECT_LE(v.uv.x, 1.0f + 1e-5f);
+            EXPECT_GE(v.uv.y, -1e-5f);
+            EXPECT_LE(v.uv.y, 1.0f + 1e-5f);
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << "axis " << a;
+            EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << "axis " << a;
+        }
     }
 }
 
 TEST_P(MeshBuilderShapes, TrianglesFaceOutwardAndEncloseTheShape) {
     const ShapeCase& c = GetParam();
-    MeshData m = MeshBuilder::Build(c.shape);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    const glm::vec3 center = 0.5f * (c.min + c.max);
-    float volume = 0.0f, area = 0.0f;
-    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-        for (int k = 0; k < 3; ++k)
-            ASSERT_LT(m.indices[t + k], m.vertices.size());
-        const MeshVertex& a = m.vertices[m.indices[t]];
-        const MeshVertex& b = m.vertices[m.indices[t + 1]];
-        const MeshVertex& d = m.vertices[m.indices[t + 2]];
-        glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-        ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t / 3 << " has no area";
-        // The winding agrees with the vertex normals, and (every shape is convex) points away
-        // from the middle.
-        EXPECT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.0f) << "triangle " << t / 3;
-        glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
-        if (c.solid) {
-            EXPECT_GT(glm::dot(face, centroid - center), 0.0f) << "triangle " << t / 3;
+    for (int level : LevelsOf(c.shape)) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        MeshData m = MeshBuilder::Build(c.shape, level);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        const glm::vec3 center = 0.5f * (c.min + c.max);
+        float volume = 0.0f, area = 0.0f;
+        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+            for (int k = 0; k < 3; ++k)
+                ASSERT_LT(m.indices[t + k], m.vertices.size());
+            const MeshVertex& a = m.vertices[m.indices[t]];
+            const MeshVertex& b = m.vertices[m.indices[t + 1]];
+            const MeshVertex& d = m.vertices[m.indices[t + 2]];
+            glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+            ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t / 3 << " has no area";
+            // The winding agrees with the vertex normals, and (every shape is convex) points away
+            // from the middle.
+            EXPECT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.0f) << "triangle " << t / 3;
+            glm::vec3 centroid = (a.position + b.position + d.position) / 3.0f;
+            if (c.solid) {
+                EXPECT_GT(glm::dot(face, centroid - center), 0.0f) << "triangle " << t / 3;
+            }
+            volume += glm::dot(a.position - center,
+                               glm::cross(b.position - center, d.position - center)) /
+                      6.0f;
+            area += 0.5f * glm::length(face);
         }
-        volume +=
-            glm::dot(a.position - center, glm::cross(b.position - center, d.position - center)) /
-            6.0f;
-        area += 0.5f * glm::length(face);
+        // A hole or a flipped triangle changes the enclosed volume; coarser facets cut off a little
+        // more of a round shape.
+        if (c.solid) {
+            const float lost = 0.03f + 4.0f * MeshBuilder::OutlineError(level);
+            EXPECT_NEAR(volume, c.measure, lost * c.measure);
+            EXPECT_LT(volume, c.measure * 1.001f) << "facets lie inside the true surface";
+        } else {
+            EXPECT_NEAR(area, c.measure, 1e-3f * c.measure);
+        }
     }
-    // A hole or a flipped triangle changes the enclosed volume.
-    if (c.solid) {
-        EXPECT_NEAR(volume, c.measure, 0.03f * c.measure);
-    } else {
-        EXPECT_NEAR(area, c.measure, 1e-3f * c.measure);
+}
+
+// Coarser levels only where their facets stay within the allowed error of the outline, and the
+// coarsest one for the smallest things on screen.
+TEST(MeshBuilder, DetailFollowsTheSizeOnScreen) {
+    const struct {
+        float pixels;
+        int level;
+    } kCases[] = {{0.0f, 2}, {3.0f, 2}, {20.0f, 2}, {30.0f, 1}, {60.0f, 0}, {2000.0f, 0}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(MeshBuilder::DetailFor(c.pixels), c.level) << c.pixels << " px";
+    for (float px = 0.5f; px < 400.0f; px *= 1.1f) {
+        const int level = MeshBuilder::DetailFor(px);
+        if (level > 0) {
+            EXPECT_LE(MeshBuilder::OutlineError(level) * px, MeshBuilder::kLargestOutlineError)
+                << px << " px";
+            EXPECT_GE(level, MeshBuilder::DetailFor(px * 1.1f)) << "finer as things grow";
+        }
     }
+    for (int level = 1; level < MeshBuilder::kDetailLevels; ++level)
+        EXPECT_GT(MeshBuilder::OutlineError(level), MeshBuilder::OutlineError(level - 1));
 }
 
 TEST(MeshBuilder, FlatShapesFaceTheirDocumentedWay) {

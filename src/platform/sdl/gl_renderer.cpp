@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -36,6 +37,12 @@ uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLight;
+#ifdef VERTEX_LIGHT
+uniform vec3 uEye;
+uniform vec2 uFog;
+out float vGloss;
+out float vFog;
+#endif
 #ifdef PICTURE
 out vec2 vUv;
 #endif
@@ -48,6 +55,20 @@ void main() {
     float diffuse = clamp((dot(n, uLightDirection) + 0.4) / 1.4, 0.0, 1.0);
     vec3 ambient = uAmbient * mix(0.9, 1.05, n.y * 0.5 + 0.5);
     vLight = ambient + uLightColor * diffuse * 0.6;
+#ifdef VERTEX_LIGHT
+    // Small round things: the gloss and the fog are lit at the corners too (see the fragment
+    // shader for what they mean); on a few pixels the difference does not show.
+    vec3 toEye = uEye - world.xyz;
+    float away = length(toEye);
+    float g = max(dot(n, normalize(uLightDirection + toEye / max(away, 1e-6))), 0.0);
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    g *= g;
+    vGloss = g * step(0.0, dot(n, uLightDirection));
+    vFog = clamp((away - uFog.x) * uFog.y, 0.0, 1.0);
+#endif
 #ifdef PICTURE
     vUv = vec2(aUv.x, 1.0 - aUv.y);  // pictures' rows run top first
 #endif
@@ -73,6 +94,10 @@ in vec2 vUv;
 uniform sampler2D uTexture;
 uniform float uAlphaCut;
 #endif
+#ifdef VERTEX_LIGHT
+in float vGloss;
+in float vFog;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef PICTURE
@@ -81,6 +106,10 @@ void main() {
 #else
     vec4 base = uColor;
 #endif
+#ifdef VERTEX_LIGHT
+    vec3 lit = base.rgb * vLight + uLightColor * vGloss * 0.12;
+    fragColor = vec4(mix(lit, uFogColor, vFog), base.a);
+#else
     vec3 n = normalize(vNormal);
     vec3 toEye = uEye - vWorld;
     float away = length(toEye);
@@ -95,6 +124,52 @@ void main() {
     vec3 lit = base.rgb * vLight + uLightColor * gloss * 0.12;
     float fog = clamp((away - uFog.x) * uFog.y, 0.0, 1.0);
     fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+#endif
+}
+)";
+
+// A full-screen triangle, from the vertex number alone.
+const char* kEdgeVertexShader = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths stair-stepped edges after the fact, from whole pixels only (cheap on a software
+// renderer): where the brightness steps sharply around a pixel, it is blended with its two
+// neighbours along the edge, not across it. On a straight run those neighbours match the pixel
+// and it stays as drawn; at each step of a staircase they differ and the step is spread out.
+// Flat areas and gentle shading are left alone.
+const char* kEdgeFragmentShader = R"(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, p, 0).rgb;
+    vec3 n = texelFetch(uScene, min(p + ivec2(0, 1), last), 0).rgb;
+    vec3 s = texelFetch(uScene, max(p - ivec2(0, 1), ivec2(0)), 0).rgb;
+    vec3 e = texelFetch(uScene, min(p + ivec2(1, 0), last), 0).rgb;
+    vec3 w = texelFetch(uScene, max(p - ivec2(1, 0), ivec2(0)), 0).rgb;
+    float m = Luma(centre), ln = Luma(n), ls = Luma(s), le = Luma(e), lw = Luma(w);
+    float lo = min(m, min(min(ln, ls), min(le, lw)));
+    float hi = max(m, max(max(ln, ls), max(le, lw)));
+    float range = hi - lo;
+    if (range < max(0.05, hi * 0.15)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    // Brightness changing up and down means a lying edge: blend sideways; else up and down.
+    bool lying = abs(ln - ls) + abs(2.0 * m - ln - ls) >= abs(le - lw) + abs(2.0 * m - le - lw);
+    vec3 a = lying ? e : n;
+    vec3 b = lying ? w : s;
+    float steps = abs(Luma(a) - m) + abs(Luma(b) - m);  // none on a straight run
+    float k = clamp(steps / range, 0.0, 1.0) * 0.5;
+    fragColor = vec4(mix(centre, 0.5 * (a + b), k), 1.0);
 }
 )";
 
@@ -110,6 +185,10 @@ constexpr float kMeshRadius[7] = {0.8661f, 0.5f, 1.1181f, 1.0f, 7.0711f, 0.7072f
 const Material& DefaultMaterial() {
     static const Material m{"(none)", glm::vec4(0.92f, 0.9f, 0.88f, 1.0f), "", false};
     return m;
+}
+
+bool Pictured(int program) {
+    return program % 2 == 1;  // kPicture, kSmallPicture
 }
 
 bool SeeThrough(const Material& m, float opacity) {
@@ -153,7 +232,10 @@ bool GlRenderer::Init(std::string* error) {
                  (offered ? offered : "no OpenGL");
         return false;
     }
-    if (!BuildShaders(error)) return false;
+    // The finest meshes and lighting everywhere, for comparing pictures against the cheaper ones.
+    const char* detail = std::getenv("BABYHOUSE_DETAIL");
+    fullDetail_ = detail && std::string(detail) == "full";
+    if (!BuildShaders(error) || !BuildEdgeFilter(error)) return false;
     UploadMeshes();
     textures_.Init();
     if (!ui_.Init(&textures_, error)) {
@@ -169,9 +251,13 @@ bool GlRenderer::Init(std::string* error) {
 }
 
 bool GlRenderer::BuildShaders(std::string* error) {
-    static const char* kNames[2] = {"plain mesh", "pictured mesh"};
-    static const char* kHeads[2] = {"#version 330 core\n", "#version 330 core\n#define PICTURE\n"};
-    for (int i = 0; i < 2; ++i) {
+    static const char* kNames[kPrograms] = {"plain mesh", "pictured mesh", "small plain mesh",
+                                            "small pictured mesh"};
+    static const char* kHeads[kPrograms] = {
+        "#version 330 core\n", "#version 330 core\n#define PICTURE\n",
+        "#version 330 core\n#define VERTEX_LIGHT\n",
+        "#version 330 core\n#define VERTEX_LIGHT\n#define PICTURE\n"};
+    for (int i = 0; i < kPrograms; ++i) {
         const std::string vertex = std::string(kHeads[i]) + kVertexShader;
         const std::string fragment = std::string(kHeads[i]) + kFragmentShader;
         MeshProgram& p = programs_[std::size_t(i)];
@@ -197,9 +283,79 @@ bool GlRenderer::BuildShaders(std::string* error) {
     return true;
 }
 
+std::string GlRenderer::DriverName() {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+void GlRenderer::SetAntiAliasing(AntiAliasing::Mode mode) {
+    antiAliasing_ = mode == AntiAliasing::kAuto ? AntiAliasing::ForRenderer(DriverName()) : mode;
+    Log::Info("Smoothing edges: " + AntiAliasing::Name(antiAliasing_));
+}
+
+bool GlRenderer::BuildEdgeFilter(std::string* error) {
+    if (!edges_.shader.Build("edge filter", kEdgeVertexShader, kEdgeFragmentShader, error))
+        return false;
+    edges_.sceneUniform = edges_.shader.Uniform("uScene");
+    glGenVertexArrays(1, &edges_.vao);  // core GL draws nothing without one, even bare
+    return true;
+}
+
+// The picture the world is drawn into before the filter, kept while the size holds.
+bool GlRenderer::PrepareEdgeTarget(int width, int height) {
+    EdgeFilter& e = edges_;
+    if (e.fbo && e.width == width && e.height == height) return true;
+    if (!e.fbo) {
+        glGenFramebuffers(1, &e.fbo);
+        glGenTextures(1, &e.color);
+        glGenRenderbuffers(1, &e.depth);
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindTexture(GL_TEXTURE_2D, e.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, e.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, e.fbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.color, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              e.depth);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(previous));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    e.width = complete ? width : 0;
+    e.height = complete ? height : 0;
+    if (!complete) Log::Warning("Cannot draw the world offscreen; its edges stay as drawn");
+    return complete;
+}
+
+void GlRenderer::FilterEdges(unsigned target, int width, int height) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    edges_.shader.Use();
+    glUniform1i(edges_.sceneUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, edges_.color);
+    glBindVertexArray(edges_.vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
 void GlRenderer::UploadMeshes() {
     for (std::size_t i = 0; i < meshes_.size(); ++i) {
-        const MeshData data = MeshBuilder::Build(MeshShape(i));
+        const MeshShape shape = MeshShape(int(i) / MeshBuilder::kDetailLevels);
+        const int level = int(i) % MeshBuilder::kDetailLevels;
+        if (level > 0 && !MeshBuilder::IsRound(shape)) continue;  // one level only
+        const MeshData data = MeshBuilder::Build(shape, level);
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
@@ -236,6 +392,13 @@ void GlRenderer::Shutdown() {
     }
     for (MeshProgram& p : programs_)
         p.shader.Destroy();
+    edges_.shader.Destroy();
+    if (edges_.vao) glDeleteVertexArrays(1, &edges_.vao);
+    if (edges_.fbo) glDeleteFramebuffers(1, &edges_.fbo);
+    if (edges_.color) glDeleteTextures(1, &edges_.color);
+    if (edges_.depth) glDeleteRenderbuffers(1, &edges_.depth);
+    edges_.vao = edges_.fbo = edges_.color = edges_.depth = 0;
+    edges_.width = edges_.height = 0;
     ui_.Shutdown();
     textures_.Shutdown();
     ready_ = false;
@@ -250,10 +413,27 @@ void GlRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
 
 void GlRenderer::DrawScene(int width, int height) {
     textures_.Sweep();
+    // The UI first works out what it will draw: under an opaque full-screen quad (the darkest
+    // moment of a fade) the world need not be drawn at all.
+    ui_.Prepare(width, height);
+    CollectCameras();
+    if (ui_.CoversScreen()) cameras_.clear();
+    // With the edge filter, the world goes into a picture first and is smoothed onto the target;
+    // the UI is drawn after, straight onto it, so text stays crisp.
+    const bool filter = antiAliasing_ == AntiAliasing::kEdgeFilter && !cameras_.empty() &&
+                        PrepareEdgeTarget(width, height);
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (filter) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, edges_.fbo);
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     multisampled_ = sampleBuffers > 0;
-    CollectCameras();
+    DrawCameras(width, height);
+    if (filter) FilterEdges(unsigned(target), width, height);
+    ui_.Flush();
+}
+
+void GlRenderer::DrawCameras(int width, int height) {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -265,7 +445,6 @@ void GlRenderer::DrawScene(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (const CameraEntry& c : cameras_)
         DrawCamera(*c.camera, width, height);
-    ui_.Draw(width, height);
 }
 
 void GlRenderer::CollectCameras() {
@@ -303,6 +482,8 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.forward = camera.Owner()->Forward();
     f.fogColor = bg;
     f.farClip = std::max(camera.farClip, camera.nearClip + 1e-3f);
+    f.nearClip = std::max(camera.nearClip, 1e-4f);
+    f.pixelsPerUnit = 0.5f * projection[1][1] * float(rect.w);
     f.planes = FrustumPlanes(f.viewProjection);
     CollectItems(f);
     if (opaque_.empty() && transparent_.empty() && onTop_.empty()) {
@@ -364,7 +545,7 @@ void GlRenderer::CollectItems(const Frame& frame) {
             }
         const float opacity = r->EffectiveOpacity();
         if (material->color.a * opacity <= 0.0f) continue;
-        const int mesh = std::clamp(int(r->mesh), 0, int(meshes_.size()) - 1);
+        const int shape = std::clamp(int(r->mesh), 0, kShapes - 1);
         const glm::mat4 model = r->Owner()->WorldMatrix();
         const glm::mat3 linear(model);
         const float det = glm::determinant(linear);
@@ -372,10 +553,14 @@ void GlRenderer::CollectItems(const Frame& frame) {
         const glm::vec3 center(model[3]);
         const float stretch =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const float radius = kMeshRadius[mesh] * stretch;
+        const float radius = kMeshRadius[shape] * stretch;
         if (!SphereVisible(frame.planes, center, radius)) continue;
-        const int program = material->texture.empty() ? kPlain : kPicture;
         const float along = glm::dot(center - frame.eye, frame.forward);
+        const int level = DetailLevel(MeshShape(shape), radius, along, frame);
+        // Round shapes drawn coarser are small on screen: they take the cheaper lighting.
+        const int program =
+            (material->texture.empty() ? kPlain : kPicture) + (level > 0 ? kSmallPlain : kPlain);
+        const int mesh = shape * MeshBuilder::kDetailLevels + level;
         DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
         if (r->drawOnTop)
             onTop_.push_back(item);
@@ -388,10 +573,17 @@ void GlRenderer::CollectItems(const Frame& frame) {
     // drawn later shows. See-through: far ones first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material != b.material) return a.material < b.material;
+        if (a.program != b.program) return a.program < b.program;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+int GlRenderer::DetailLevel(MeshShape shape, float radius, float along, const Frame& frame) const {
+    if (fullDetail_ || !MeshBuilder::IsRound(shape)) return 0;
+    if (along <= frame.nearClip) return 0;  // around the camera: as large as it gets
+    return MeshBuilder::DetailFor(radius * frame.pixelsPerUnit / along);
 }
 
 void GlRenderer::SetFrameUniforms(const Frame& f, const Uniforms& u) {
@@ -422,13 +614,13 @@ void GlRenderer::UseProgram(int program, const Frame& frame, DrawState* state) {
         state->program = program;
         state->material = nullptr;  // each program keeps its own colour
         if (state->coverage) {
-            if (program == kPicture)
+            if (Pictured(program))
                 glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
             else
                 glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
         }
     }
-    if (program == kPicture && p.alphaCut != state->alphaCut)
+    if (Pictured(program) && p.alphaCut != state->alphaCut)
         glUniform1f(p.u.alphaCut, p.alphaCut = state->alphaCut);
 }
 
@@ -484,7 +676,7 @@ bool GlRenderer::Capture(int width, int height, std::vector<std::uint8_t>* rgba,
                  ": offscreen pictures are 1 to " + std::to_string(limit) + " pixels a side here";
         return false;
     }
-    int samples = std::min(4, int(maxSamples));
+    int samples = std::min(AntiAliasing::Samples(antiAliasing_), int(maxSamples));
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
     while (samples > 1 && pixels * std::size_t(samples) * 8 > kLargestCaptureBytes)
         samples /= 2;

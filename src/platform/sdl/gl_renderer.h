@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/mesh_renderer.h"
+#include "platform/sdl/anti_aliasing.h"
 #include "platform/sdl/gl_shader.h"
+#include "platform/sdl/mesh_builder.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/ui_renderer.h"
 
@@ -35,6 +38,11 @@ class GlRenderer {
 
     // Needs a current GL 3.3 core context; false with a reason (old GL, shader or font trouble).
     bool Init(std::string* error);
+    // What the current context's driver calls itself ("" without a context).
+    static std::string DriverName();
+    // How edges are smoothed (the window's context has the samples this mode needs); screenshots
+    // use the same mode, so they show what the player sees.
+    void SetAntiAliasing(AntiAliasing::Mode mode);
     // Draws the loaded scenes into the bound framebuffer of this size in pixels.
     void RenderFrame(int drawableWidth, int drawableHeight);
     // Draws the frame offscreen at this size and reads it back as RGBA rows, top row first.
@@ -46,15 +54,17 @@ class GlRenderer {
         std::uint32_t vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
-    enum Program { kPlain = 0, kPicture = 1 };
+    // The small ones light gloss and fog at the corners (round shapes drawn coarser).
+    enum Program { kPlain = 0, kPicture = 1, kSmallPlain = 2, kSmallPicture = 3, kPrograms = 4 };
+    static constexpr int kShapes = 7;  // MeshShape values
     struct DrawItem {
         const Material* material;
         float opacity;  // the renderer's own, times the material's
         glm::mat4 model;
         float distance;  // from the camera, for the order of drawing
-        int mesh;
-        int program;    // kPlain for a material without a picture
-        bool mirrored;  // a negative scale turns the winding around
+        int mesh;        // shape * MeshBuilder::kDetailLevels + level
+        int program;     // kPlain or kSmallPlain for a material without a picture
+        bool mirrored;   // a negative scale turns the winding around
     };
     struct Uniforms {
         int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
@@ -86,16 +96,30 @@ class GlRenderer {
         glm::vec3 forward;
         glm::vec4 fogColor;
         float farClip;
+        float nearClip;
+        float pixelsPerUnit;  // on screen, of something one unit across at one unit away
         std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
     };
 
+    struct EdgeFilter {  // the world drawn into a picture, then smoothed onto the target
+        GlShader shader;
+        int sceneUniform = -1;
+        unsigned vao = 0, fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
     bool BuildShaders(std::string* error);
+    bool BuildEdgeFilter(std::string* error);
+    bool PrepareEdgeTarget(int width, int height);
+    void FilterEdges(unsigned target, int width, int height);
+    void DrawCameras(int width, int height);
     bool CaptureInto(int width, int height, int samples, std::vector<std::uint8_t>* rgba,
                      std::string* error);
     void UploadMeshes();
     void DrawScene(int width, int height);
     void DrawCamera(const Camera& camera, int width, int height);
     void CollectItems(const Frame& frame);
+    int DetailLevel(MeshShape shape, float radius, float along, const Frame& frame) const;
     void SetFrameUniforms(const Frame& frame, const Uniforms& u);
     void DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state);
     void DrawOnTop(const Frame& frame, DrawState* state);
@@ -105,8 +129,11 @@ class GlRenderer {
 
     bool ready_ = false;
     bool multisampled_ = false;  // the target being drawn has several samples a pixel
-    std::array<MeshProgram, 2> programs_{};
-    std::array<GpuMesh, 7> meshes_{};
+    AntiAliasing::Mode antiAliasing_ = AntiAliasing::k4x;
+    EdgeFilter edges_;
+    bool fullDetail_ = false;  // BABYHOUSE_DETAIL=full: finest meshes and lighting everywhere
+    std::array<MeshProgram, kPrograms> programs_{};
+    std::array<GpuMesh, kShapes * MeshBuilder::kDetailLevels> meshes_{};
     TextureCache textures_;
     UiRenderer ui_;
     std::vector<CameraEntry> cameras_;

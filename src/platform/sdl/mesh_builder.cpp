@@ -1,5 +1,6 @@
 #include "platform/sdl/mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bh {
@@ -40,8 +41,11 @@ glm::vec3 AroundY(float radius, float y, float angle) {
     return {-radius * std::sin(angle), y, radius * std::cos(angle)};
 }
 
-void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile) {
-    const int s = MeshBuilder::kRoundSegments;
+const RoundDetail& DetailOf(int level) {
+    return MeshBuilder::kDetails[std::clamp(level, 0, MeshBuilder::kDetailLevels - 1)];
+}
+
+void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, int s) {
     const std::uint32_t first = std::uint32_t(m.vertices.size());
     for (const ProfilePoint& p : profile) {
         for (int i = 0; i <= s; ++i) {
@@ -64,8 +68,7 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc closing a round shape; `up` says which way it faces.
-void AddDisc(MeshData& m, float y, float radius, bool up) {
-    const int s = MeshBuilder::kRoundSegments;
+void AddDisc(MeshData& m, float y, float radius, bool up, int s) {
     glm::vec3 n(0.0f, up ? 1.0f : -1.0f, 0.0f);
     float flip = up ? 1.0f : -1.0f;  // seen from below, +X is on the left
     std::uint32_t center = Push(m, {0.0f, y, 0.0f}, n, {0.5f, 0.5f});
@@ -95,20 +98,38 @@ void AppendLatitudes(std::vector<ProfilePoint>& out, float radius, float centerY
 
 }  // namespace
 
-MeshData MeshBuilder::Build(MeshShape shape) {
+bool MeshBuilder::IsRound(MeshShape shape) {
+    return shape == MeshShape::Sphere || shape == MeshShape::Cylinder ||
+           shape == MeshShape::Capsule || shape == MeshShape::Cone;
+}
+
+float MeshBuilder::OutlineError(int level) {
+    // The coarser of the two directions: across a segment, or across a ring (half a turn).
+    const RoundDetail& d = DetailOf(level);
+    const int steps = std::min(d.segments, 2 * d.rings);
+    return 1.0f - std::cos(kPi / float(steps));
+}
+
+int MeshBuilder::DetailFor(float pixelRadius) {
+    for (int level = kDetailLevels - 1; level > 0; --level)
+        if (OutlineError(level) * pixelRadius <= kLargestOutlineError) return level;
+    return 0;
+}
+
+MeshData MeshBuilder::Build(MeshShape shape, int level) {
     switch (shape) {
         case MeshShape::Box:
             return Box();
         case MeshShape::Sphere:
-            return Sphere();
+            return Sphere(level);
         case MeshShape::Cylinder:
-            return Cylinder();
+            return Cylinder(level);
         case MeshShape::Capsule:
-            return Capsule();
+            return Capsule(level);
         case MeshShape::Plane:
             return Plane();
         case MeshShape::Cone:
-            return Cone();
+            return Cone(level);
         case MeshShape::Quad:
             return Quad();
     }
@@ -127,29 +148,32 @@ MeshData MeshBuilder::Box() {
     return m;
 }
 
-MeshData MeshBuilder::Sphere() {
+MeshData MeshBuilder::Sphere(int level) {
+    const RoundDetail& d = DetailOf(level);
     MeshData m;
     std::vector<ProfilePoint> profile;
-    AppendLatitudes(profile, 0.5f, 0.0f, -0.5f * kPi, 0.5f * kPi, kSphereRings, -0.5f, 1.0f);
-    Revolve(m, profile);
+    AppendLatitudes(profile, 0.5f, 0.0f, -0.5f * kPi, 0.5f * kPi, d.rings, -0.5f, 1.0f);
+    Revolve(m, profile, d.segments);
     return m;
 }
 
-MeshData MeshBuilder::Cylinder() {
+MeshData MeshBuilder::Cylinder(int level) {
+    const int s = DetailOf(level).segments;
     MeshData m;
-    Revolve(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}});
-    AddDisc(m, 1.0f, 0.5f, true);
-    AddDisc(m, -1.0f, 0.5f, false);
+    Revolve(m, {{0.5f, -1.0f, {1, 0}, 0.0f}, {0.5f, 1.0f, {1, 0}, 1.0f}}, s);
+    AddDisc(m, 1.0f, 0.5f, true, s);
+    AddDisc(m, -1.0f, 0.5f, false, s);
     return m;
 }
 
-MeshData MeshBuilder::Capsule() {
+MeshData MeshBuilder::Capsule(int level) {
+    const RoundDetail& d = DetailOf(level);
     MeshData m;
     std::vector<ProfilePoint> profile;
-    const int half = kSphereRings / 2;
+    const int half = d.rings / 2;
     AppendLatitudes(profile, 0.5f, -0.5f, -0.5f * kPi, 0.0f, half, -1.0f, 2.0f);
     AppendLatitudes(profile, 0.5f, 0.5f, 0.0f, 0.5f * kPi, half, -1.0f, 2.0f);
-    Revolve(m, profile);
+    Revolve(m, profile, d.segments);
     return m;
 }
 
@@ -159,12 +183,13 @@ MeshData MeshBuilder::Plane() {
     return m;
 }
 
-MeshData MeshBuilder::Cone() {
+MeshData MeshBuilder::Cone(int level) {
+    const int s = DetailOf(level).segments;
     MeshData m;
     // The side leans in by the radius over the height: its normal tilts up by the same ratio.
     glm::vec2 side = glm::normalize(glm::vec2(1.0f, 0.5f));
-    Revolve(m, {{0.5f, -0.5f, side, 0.0f}, {0.0f, 0.5f, side, 1.0f}});
-    AddDisc(m, -0.5f, 0.5f, false);
+    Revolve(m, {{0.5f, -0.5f, side, 0.0f}, {0.0f, 0.5f, side, 1.0f}}, s);
+    AddDisc(m, -0.5f, 0.5f, false, s);
     return m;
 }
 

@@ -13,6 +13,10 @@
 // Winding: for every triangle (a, b, c), cross(b - a, c - a) points out of the surface. In this
 // left-handed world that is clockwise as seen from outside, so the renderer culls with clockwise
 // front faces. UVs run 0..1, u to the right and v up as seen from outside.
+//
+// Round shapes (sphere, cylinder, capsule, cone) come in a few levels of detail: level 0 is the
+// finest; DetailFor picks the coarsest level whose facets stay within a fraction of a pixel of
+// the true outline at a given size on screen. Flat-sided shapes have only level 0.
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -33,19 +37,31 @@ struct MeshData {
     std::vector<std::uint32_t> indices;  // triangles
 };
 
+struct RoundDetail {
+    int segments;  // around the Y axis
+    int rings;     // pole to pole of a sphere (even: a capsule splits them between its ends)
+};
+
 class MeshBuilder {
   public:
-    static constexpr int kRoundSegments = 32;  // around the Y axis
-    static constexpr int kSphereRings = 16;    // pole to pole
+    static constexpr int kDetailLevels = 3;
+    static constexpr RoundDetail kDetails[kDetailLevels] = {{32, 16}, {16, 8}, {12, 6}};
+    // How far a facet may stray inside the true outline, in pixels.
+    static constexpr float kLargestOutlineError = 0.75f;
 
-    static MeshData Build(MeshShape shape);
+    static MeshData Build(MeshShape shape, int level = 0);
+    static bool IsRound(MeshShape shape);
+    // The level for a shape whose bounding radius covers this many pixels on screen.
+    static int DetailFor(float pixelRadius);
+    // The largest gap between a level's facets and the true outline, as a fraction of the radius.
+    static float OutlineError(int level);
 
     static MeshData Box();
-    static MeshData Sphere();
-    static MeshData Cylinder();
-    static MeshData Capsule();
+    static MeshData Sphere(int level = 0);
+    static MeshData Cylinder(int level = 0);
+    static MeshData Capsule(int level = 0);
     static MeshData Plane();
-    static MeshData Cone();
+    static MeshData Cone(int level = 0);
     static MeshData Quad();
 };
 

@@ -141,7 +141,10 @@ void UiRenderer::Shutdown() {
     texts_.clear();
 }
 
-void UiRenderer::Draw(int width, int height) {
+void UiRenderer::Prepare(int width, int height) {
+    vertices_.clear();
+    batches_.clear();
+    covered_ = false;
     if (!vao_ || width <= 0 || height <= 0) return;
     width_ = width;
     height_ = height;
@@ -154,7 +157,6 @@ void UiRenderer::Draw(int width, int height) {
         Build();
         if (generation == atlas_.Generation()) break;
     }
-    Flush();
     SweepTexts();
 }
 
@@ -227,6 +229,7 @@ UiFrame UiRenderer::FrameOf(const SceneObject* o) const {
 void UiRenderer::Build() {
     vertices_.clear();
     batches_.clear();
+    covered_ = false;
     // Each fader goes in at its layer: over the canvases of its sorting order and below, under
     // the ones above (the must-see panels and the full-screen ads).
     ScreenFader::CollectShown(faders_);
@@ -291,9 +294,28 @@ glm::ivec4 UiRenderer::Scissor(const Clip& clip) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// A solid, opaque, unclipped quad over the whole target (a fade at its darkest, a full-screen
+// backdrop): whatever was drawn before it cannot show.
+bool UiRenderer::HidesScreen(unsigned texture, const Corners& at, glm::vec4 color,
+                             glm::vec4 shape) const {
+    if (texture != textures_->White() || color.a < 1.0f || int(shape.x + 0.5f) != kPicture)
+        return false;
+    if (scissor_ != glm::ivec4(0, 0, width_, height_)) return false;
+    const glm::vec2 w{float(width_), float(height_)};
+    const glm::vec2* p = at.p;  // bottom left, bottom right, top right, top left
+    return p[0].x <= 0.0f && p[0].y <= 0.0f && p[1].x >= w.x && p[1].y <= 0.0f && p[2].x >= w.x &&
+           p[2].y >= w.y && p[3].x <= 0.0f && p[3].y >= w.y;
+}
+
 void UiRenderer::Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4], glm::vec4 color,
                       const glm::vec2 local[4], glm::vec4 shape) {
     if (scissor_.z <= 0 || scissor_.w <= 0) return;  // clipped away entirely
+    if (color.a <= 0.0f) return;                     // fully transparent
+    if (HidesScreen(texture, at, color, shape)) {
+        vertices_.clear();
+        batches_.clear();
+        covered_ = true;
+    }
     if (batches_.empty() || batches_.back().texture != texture ||
         batches_.back().scissor != scissor_)
         batches_.push_back(Batch{texture, scissor_, int(vertices_.size()), 0});

@@ -39,8 +39,12 @@ class UiRenderer {
     // Needs the GL context; `textures` outlives the renderer. False with a reason (no font).
     bool Init(TextureCache* textures, std::string* error);
     void Shutdown();
-    // Draws the canvases and the faders over the bound framebuffer of this size in pixels.
-    void Draw(int width, int height);
+    // Drawing the canvases and the faders over the bound framebuffer of this size in pixels comes
+    // in two halves: Prepare works out this frame's quads (and whether an opaque one hides the
+    // whole screen, so nothing under it need be drawn); Flush draws them.
+    void Prepare(int width, int height);
+    bool CoversScreen() const { return covered_; }
+    void Flush();
 
   private:
     enum Kind { kPicture = 0, kGlyph = 1, kRoundBox = 2, kEllipse = 3 };
@@ -94,7 +98,7 @@ class UiRenderer {
     void Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4], glm::vec4 color,
               const glm::vec2 local[4], glm::vec4 shape);
     glm::ivec4 Scissor(const Clip& clip) const;
-    void Flush();
+    bool HidesScreen(unsigned texture, const Corners& at, glm::vec4 color, glm::vec4 shape) const;
     void SweepTexts();
 
     TextureCache* textures_ = nullptr;
@@ -113,6 +117,7 @@ class UiRenderer {
     std::unordered_map<const Text*, TextEntry> texts_;
     int sweepCountdown_ = 0;
     int order_ = 0;
+    bool covered_ = false;  // an opaque quad hides the screen: the quads before it are dropped
 };
 
 }  // namespace bh

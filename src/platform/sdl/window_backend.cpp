@@ -68,11 +68,40 @@ static bool InvisibleDriverAllowed() {
     return wanted && name == wanted;
 }
 
-static bool CreateContext(SDL_Window* window, bool multisample, SDL_GLContext* out) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+static bool CreateContext(SDL_Window* window, int samples, SDL_GLContext* out) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     *out = SDL_GL_CreateContext(window);
     return *out != nullptr;
+}
+
+static AntiAliasing::Mode RequestedAntiAliasing() {
+    AntiAliasing::Mode mode = AntiAliasing::kAuto;
+    const char* env = std::getenv("BABYHOUSE_AA");
+    if (env && *env && !AntiAliasing::Parse(env, &mode))
+        Log::Warning(std::string("BABYHOUSE_AA=") + env +
+                     " is not one of off, 2x, 4x, fxaa or auto; choosing by the renderer");
+    return mode;
+}
+
+// The context for the anti-aliasing asked for. For auto, a plain context first tells what the
+// driver is: a software one keeps it (and filters the edges), hardware gets 4 samples instead.
+// Without the samples asked for, a plain context and the edge filter.
+static bool OpenContext(SDL_Window* window, AntiAliasing::Mode* mode, SDL_GLContext* out) {
+    if (*mode == AntiAliasing::kAuto) {
+        if (!CreateContext(window, 0, out)) return false;
+        *mode = AntiAliasing::ForRenderer(GlRenderer::DriverName());
+        if (AntiAliasing::Samples(*mode) == 0) return true;
+        SDL_GL_DeleteContext(*out);
+    }
+    const int samples = AntiAliasing::Samples(*mode);
+    if (samples > 0 && CreateContext(window, samples, out)) return true;
+    if (!CreateContext(window, 0, out)) return false;
+    if (samples > 0) {
+        Log::Info("No multisampled OpenGL context here; smoothing edges with a filter instead");
+        *mode = AntiAliasing::kEdgeFilter;
+    }
+    return true;
 }
 
 bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
@@ -110,12 +139,14 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
                  "(libgl1-mesa-dri)";
         return false;
     }
-    if (!CreateContext(m.window, true, &m.gl) && !CreateContext(m.window, false, &m.gl)) {
+    AntiAliasing::Mode antiAliasing = RequestedAntiAliasing();
+    if (!OpenContext(m.window, &antiAliasing, &m.gl)) {
         *error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() +
                  "); the game needs OpenGL 3.3: update the graphics driver, or install Mesa "
                  "(libgl1-mesa-dri) for its software renderer";
         return false;
     }
+    m.renderer.SetAntiAliasing(antiAliasing);
     m.vsync = options.vsync;
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     if (!m.renderer.Init(error)) return false;
