@@ -11,12 +11,9 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInScene();
-}
-
 void Component::Refresh() {
     bool objectActive = owner_ && owner_->ActiveInScene();
+    activeAndEnabled_ = objectActive && enabled_;
     if (objectActive && !activated_) {
         activated_ = true;
         OnFirstActivation();

@@ -20,7 +20,8 @@ class Component : public Tracked {
     void SetEnabled(bool enabled);
     // Enabled and its object active in the scene: the state in which hooks run (already true
     // inside the first OnCreate, as a behaviour finding its peers expects).
-    bool IsActiveAndEnabled() const;
+    // A flag kept current on enable, disable, activation and reparenting: hooks ask it often.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
 
     // The registered class of this component (nullptr for an unregistered one).
     const ClassInfo* Class() const;
@@ -41,7 +42,8 @@ class Component : public Tracked {
     SceneObject* owner_ = nullptr;
     mutable const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
-    bool live_ = false;  // what OnLive / OnUnlive last told
+    bool live_ = false;              // what OnLive / OnUnlive last told
+    bool activeAndEnabled_ = false;  // enabled, with the object active in the scene
     bool activated_ = false;
 };
 

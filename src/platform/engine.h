@@ -119,7 +119,14 @@ class Engine {
   private:
     Engine();
     void RunPhase(FramePhase phase);
-    void CollectBehaviours(std::vector<Behaviour*>& out) const;
+    // The behaviours whose class overrides the hook, in scene order (cached until objects or
+    // components change).
+    const std::vector<Behaviour*>& HookList(unsigned hook) const;
+    // Copies the hook's list into frameList_: a hook may add objects, which rebuilds the list.
+    void CollectForHook(unsigned hook);
+    void RunFirstFrames();
+    template <class F>
+    void RunStartedHook(unsigned hook, const char* name, F call);
     void FreeDestroyed();
     void ApplyPendingLoad();
     void SwitchTo(std::unique_ptr<Scene> next);
@@ -150,6 +157,15 @@ class Engine {
         std::vector<SceneObject*> objects;
     };
     mutable std::map<std::string, TagEntry, std::less<>> tagIndex_;
+    struct HookEntry {
+        unsigned hook = 0;
+        std::uint64_t version = 0;
+        std::vector<Behaviour*> items;
+    };
+    mutable std::vector<HookEntry> hookLists_;
+    // Behaviours that have not had their first frame yet, scene order.
+    std::uint64_t unstartedVersion_ = 0;
+    std::vector<Behaviour*> unstarted_;
 };
 
 template <class T>
