@@ -2,6 +2,7 @@
 // A component lives on a scene object. Platform parts (renderer, collider, widgets, ...) and the
 // game's behaviours are both components.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/object.h"
@@ -10,6 +11,10 @@ namespace bh {
 
 class SceneObject;
 struct ClassInfo;
+
+// Changes whenever any component starts or stops being active and enabled (lists of live
+// components compare it, with the structure version, to know when to rebuild).
+std::uint64_t LiveVersion();
 
 class Component : public Tracked {
   public:
@@ -38,6 +43,7 @@ class Component : public Tracked {
   private:
     friend class SceneObject;
     void Refresh();  // re-evaluates live_ and sends the notifications
+    void SetActiveAndEnabled(bool value);
 
     SceneObject* owner_ = nullptr;
     mutable const ClassInfo* class_ = nullptr;

@@ -231,6 +231,19 @@ const std::vector<Component*>& Engine::Cached(
     return entry.items;
 }
 
+const std::vector<Component*>& Engine::LiveCached(
+    std::type_index type, const std::function<bool(Component*)>& matches) const {
+    LiveEntry& entry = liveCache_[type];
+    if (entry.structure != StructureVersion() || entry.live != LiveVersion()) {
+        entry.items.clear();
+        for (Component* c : Cached(type, matches))
+            if (c->IsActiveAndEnabled()) entry.items.push_back(c);
+        entry.structure = StructureVersion();
+        entry.live = LiveVersion();
+    }
+    return entry.items;
+}
+
 const std::vector<Behaviour*>& Engine::HookList(unsigned hook) const {
     HookEntry* entry = nullptr;
     for (HookEntry& e : hookLists_)
@@ -378,6 +391,7 @@ void Engine::Reset() {
     physicsAccumulator_ = 0.0;
     fatalError_.clear();
     cache_.clear();
+    liveCache_.clear();
     tagIndex_.clear();
     hookLists_.clear();
     unstarted_.clear();

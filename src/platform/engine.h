@@ -99,6 +99,11 @@ class Engine {
     std::vector<T*> AllOf() const;
     template <class T>
     ComponentView<T> View() const;
+    // The live components of type T (enabled, object active in the scene) in scene order, as a
+    // view kept current on enable, disable, activation and destruction: rebuilt only when one of
+    // those happens, so a renderer or listener can walk it every frame. Valid like View().
+    template <class T>
+    ComponentView<T> LiveView() const;
     // Live behaviours of class T (enabled, object active in the scene), scene order.
     template <class T>
     std::vector<T*> FindLive() const;
@@ -132,6 +137,8 @@ class Engine {
     void SwitchTo(std::unique_ptr<Scene> next);
     const std::vector<Component*>& Cached(std::type_index type,
                                           const std::function<bool(Component*)>& matches) const;
+    const std::vector<Component*>& LiveCached(std::type_index type,
+                                              const std::function<bool(Component*)>& matches) const;
     // The objects with this tag, in scene order, active or not.
     const std::vector<SceneObject*>& Tagged(const std::string& tag) const;
 
@@ -151,6 +158,12 @@ class Engine {
         std::vector<Component*> items;
     };
     mutable std::map<std::type_index, CacheEntry> cache_;
+    struct LiveEntry {
+        std::uint64_t structure = 0;
+        std::uint64_t live = 0;
+        std::vector<Component*> items;
+    };
+    mutable std::map<std::type_index, LiveEntry> liveCache_;
     struct TagEntry {
         std::uint64_t structure = 0;
         std::uint64_t tags = 0;
@@ -185,10 +198,18 @@ std::vector<T*> Engine::AllOf() const {
 }
 
 template <class T>
+ComponentView<T> Engine::LiveView() const {
+    return ComponentView<T>(
+        LiveCached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+}
+
+template <class T>
 std::vector<T*> Engine::FindLive() const {
+    ComponentView<T> view = LiveView<T>();
     std::vector<T*> out;
-    for (T* t : AllOf<T>())
-        if (t->IsActiveAndEnabled()) out.push_back(t);
+    out.reserve(view.size());
+    for (T* t : view)
+        out.push_back(t);
     return out;
 }
 

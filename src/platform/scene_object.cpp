@@ -39,7 +39,7 @@ void SceneObject::PropagateActive(bool parentActive) {
     activeInScene_ = now;
     // Every component's flag first, so the hooks below see the new state on all of them.
     for (auto& c : components_)
-        c->activeAndEnabled_ = now && c->enabled_;
+        c->SetActiveAndEnabled(now && c->enabled_);
     // Index loops throughout: a hook may add components or children, or change activity again.
     if (!now)
         for (std::size_t i = 0; i < components_.size(); ++i)

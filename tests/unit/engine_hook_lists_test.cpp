@@ -167,6 +167,48 @@ TEST_F(HookLists, OnDisableSeesItsSiblingsAlreadyOff) {
     EXPECT_EQ(watcher->seen, std::vector<bool>{false});
 }
 
+TEST_F(HookLists, TheLiveViewFollowsEnableDisableActivationAndDestruction) {
+    SceneObject* a = Make("A");
+    SceneObject* b = Make("B");
+    SceneObject* a1 = Make("A1", a);
+    auto* inB = Put<LateOnly>(b, "b");
+    auto* inA1 = Put<LateOnly>(a1, "a1");
+    auto* inA = Put<LateOnly>(a, "a");
+    Put<FrameOnly>(a, "other type");
+    auto live = [] {
+        std::vector<LateOnly*> out;
+        for (LateOnly* l : Engine::Get().LiveView<LateOnly>())
+            out.push_back(l);
+        return out;
+    };
+    using List = std::vector<LateOnly*>;
+    struct Step {
+        const char* name;
+        std::function<void()> apply;
+        List expected;
+    };
+    const std::vector<Step> steps = {
+        {"start", [] {}, {inA, inA1, inB}},
+        {"disabled", [&] { inA1->SetEnabled(false); }, {inA, inB}},
+        {"parent off", [&] { a->SetActive(false); }, {inB}},
+        {"parent on", [&] { a->SetActive(true); }, {inA, inB}},
+        {"enabled", [&] { inA1->SetEnabled(true); }, {inA, inA1, inB}},
+        {"moved under B", [&] { a1->SetParent(b); }, {inA, inB, inA1}},
+        {"destroyed",
+         [&] {
+             Engine::Get().Destroy(b);
+             Frames(1);
+         },
+         {inA}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.apply();
+        EXPECT_EQ(live(), s.expected);
+        EXPECT_EQ(live(), (Engine::Get().FindLive<LateOnly>()));
+    }
+}
+
 class RepeatA : public Behaviour {};
 class RepeatB : public Behaviour {};
 
