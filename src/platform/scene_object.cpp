@@ -11,6 +11,8 @@ namespace bh {
 namespace {
 
 std::uint64_t g_poseStamp = 0;
+std::uint64_t g_readPass = 0;  // numbers the read-only passes
+int g_readPassDepth = 0;       // > 0 inside one
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -147,7 +149,24 @@ glm::mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+SceneObject::ReadOnlyPass::ReadOnlyPass() {
+    if (g_readPassDepth++ == 0) ++g_readPass;
+}
+
+SceneObject::ReadOnlyPass::~ReadOnlyPass() {
+    --g_readPassDepth;
+}
+
 const SceneObject::WorldPose& SceneObject::Pose() const {
+    WorldPose& p = pose_;
+    const bool inPass = g_readPassDepth > 0;
+    if (inPass && p.stamp != 0 && p.checkedPass == g_readPass) return p;
+    const WorldPose& checked = CheckedPose();
+    if (inPass) pose_.checkedPass = g_readPass;
+    return checked;
+}
+
+const SceneObject::WorldPose& SceneObject::CheckedPose() const {
     const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
     const std::uint64_t upStamp = up ? up->stamp : 0;
     WorldPose& p = pose_;

@@ -209,6 +209,48 @@ TEST_F(HookLists, TheLiveViewFollowsEnableDisableActivationAndDestruction) {
     }
 }
 
+TEST_F(HookLists, PosesReadInAReadOnlyPassAreFreshOnceItEnds) {
+    SceneObject* house = Make("House");
+    SceneObject* room = Make("Room", house);
+    SceneObject* cot = Make("Cot", room);
+    cot->localPosition = {1, 0, 0};
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        glm::vec3 expected;
+    };
+    const std::vector<Case> cases = {
+        {"root moved",
+         [&] {
+             house->localPosition = {10, 0, 0};
+         },
+         {11, 0, 0}},
+        {"middle scaled", [&] { room->localScale = glm::vec3(2.0f); }, {12, 0, 0}},
+        {"own field",
+         [&] {
+             cot->localPosition = {3, 0, 0};
+         },
+         {16, 0, 0}},
+        {"reparented", [&] { cot->SetParent(nullptr, false); }, {3, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const SceneObject::ReadOnlyPass outer;
+            (void)cot->Position();
+            {
+                const SceneObject::ReadOnlyPass inner;
+                (void)cot->WorldMatrix();
+            }
+            (void)cot->Position();
+        }
+        c.write();
+        EXPECT_EQ(cot->Position(), c.expected);
+        const SceneObject::ReadOnlyPass next;
+        EXPECT_EQ(glm::vec3(cot->WorldMatrix()[3]), c.expected);
+    }
+}
+
 class RepeatA : public Behaviour {};
 class RepeatB : public Behaviour {};
 
