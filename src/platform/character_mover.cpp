@@ -151,6 +151,7 @@ void CharacterMover::CollectBlockers(const Walk& walk, const glm::vec3& motion) 
     if (hits_.capacity() < colliders.size()) hits_.reserve(colliders.size());
     blockers_.clear();
     // The cheap flags and the distance first; the walks up the hierarchy only for what is near.
+    const SceneObject::ReadOnlyPass reading;  // only shapes are read below
     for (Collider* c : colliders) {
         if (c == this || !c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
         const PosedShape& posed = c->Posed();

@@ -4,6 +4,19 @@
 #include "platform/scene_object.h"
 
 namespace bh {
+namespace {
+std::uint64_t g_liveVersion = 1;
+}
+
+std::uint64_t LiveVersion() {
+    return g_liveVersion;
+}
+
+void Component::SetActiveAndEnabled(bool value) {
+    if (activeAndEnabled_ == value) return;
+    activeAndEnabled_ = value;
+    ++g_liveVersion;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -11,12 +24,9 @@ void Component::SetEnabled(bool enabled) {
     Refresh();
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->ActiveInScene();
-}
-
 void Component::Refresh() {
     bool objectActive = owner_ && owner_->ActiveInScene();
+    SetActiveAndEnabled(objectActive && enabled_);
     if (objectActive && !activated_) {
         activated_ = true;
         OnFirstActivation();

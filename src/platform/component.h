@@ -2,6 +2,7 @@
 // A component lives on a scene object. Platform parts (renderer, collider, widgets, ...) and the
 // game's behaviours are both components.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/object.h"
@@ -10,6 +11,10 @@ namespace bh {
 
 class SceneObject;
 struct ClassInfo;
+
+// Changes whenever any component starts or stops being active and enabled (lists of live
+// components compare it, with the structure version, to know when to rebuild).
+std::uint64_t LiveVersion();
 
 class Component : public Tracked {
   public:
@@ -20,7 +25,8 @@ class Component : public Tracked {
     void SetEnabled(bool enabled);
     // Enabled and its object active in the scene: the state in which hooks run (already true
     // inside the first OnCreate, as a behaviour finding its peers expects).
-    bool IsActiveAndEnabled() const;
+    // A flag kept current on enable, disable, activation and reparenting: hooks ask it often.
+    bool IsActiveAndEnabled() const { return activeAndEnabled_; }
 
     // The registered class of this component (nullptr for an unregistered one).
     const ClassInfo* Class() const;
@@ -37,11 +43,13 @@ class Component : public Tracked {
   private:
     friend class SceneObject;
     void Refresh();  // re-evaluates live_ and sends the notifications
+    void SetActiveAndEnabled(bool value);
 
     SceneObject* owner_ = nullptr;
     mutable const ClassInfo* class_ = nullptr;
     bool enabled_ = true;
-    bool live_ = false;  // what OnLive / OnUnlive last told
+    bool live_ = false;              // what OnLive / OnUnlive last told
+    bool activeAndEnabled_ = false;  // enabled, with the object active in the scene
     bool activated_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/delayed_calls.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
+#include "platform/registry.h"
 #include "platform/scene_loader.h"
 
 namespace bh {
@@ -230,12 +231,71 @@ const std::vector<Component*>& Engine::Cached(
     return entry.items;
 }
 
-void Engine::CollectBehaviours(std::vector<Behaviour*>& out) const {
-    const auto& items = Cached(typeid(Behaviour),
-                               [](Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; });
-    out.clear();
-    for (Component* c : items)
-        out.push_back(static_cast<Behaviour*>(c));
+const std::vector<Component*>& Engine::LiveCached(
+    std::type_index type, const std::function<bool(Component*)>& matches) const {
+    LiveEntry& entry = liveCache_[type];
+    if (entry.structure != StructureVersion() || entry.live != LiveVersion()) {
+        entry.items.clear();
+        for (Component* c : Cached(type, matches))
+            if (c->IsActiveAndEnabled()) entry.items.push_back(c);
+        entry.structure = StructureVersion();
+        entry.live = LiveVersion();
+    }
+    return entry.items;
+}
+
+const std::vector<Behaviour*>& Engine::HookList(unsigned hook) const {
+    HookEntry* entry = nullptr;
+    for (HookEntry& e : hookLists_)
+        if (e.hook == hook) entry = &e;
+    if (!entry) {
+        hookLists_.push_back(HookEntry{hook, 0, {}});
+        entry = &hookLists_.back();
+    }
+    if (entry->version != StructureVersion() || entry->version == 0) {
+        entry->items.clear();
+        const auto& all = Cached(
+            typeid(Behaviour), [](Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; });
+        for (Component* c : all) {
+            const ClassInfo* info = c->Class();  // unregistered classes get every hook
+            if (!info || (info->hooks & hook)) entry->items.push_back(static_cast<Behaviour*>(c));
+        }
+        entry->version = StructureVersion();
+    }
+    return entry->items;
+}
+
+void Engine::CollectForHook(unsigned hook) {
+    const std::vector<Behaviour*>& items = HookList(hook);
+    frameList_.assign(items.begin(), items.end());
+}
+
+// Every behaviour gets its first frame (and counts as started) whether or not its class has the
+// hook, so this walks the behaviours not yet started rather than the hook's list.
+void Engine::RunFirstFrames() {
+    if (unstartedVersion_ != StructureVersion() || unstartedVersion_ == 0) {
+        unstarted_.clear();
+        const auto& all = Cached(
+            typeid(Behaviour), [](Component* c) { return dynamic_cast<Behaviour*>(c) != nullptr; });
+        for (Component* c : all)
+            if (!static_cast<Behaviour*>(c)->Started())
+                unstarted_.push_back(static_cast<Behaviour*>(c));
+        unstartedVersion_ = StructureVersion();
+    }
+    if (unstarted_.empty()) return;
+    frameList_.assign(unstarted_.begin(), unstarted_.end());
+    for (Behaviour* b : frameList_)
+        if (b->IsActiveAndEnabled() && !b->Started()) b->RunFirstFrame();
+    // The list is only pruned while it still matches the scene: otherwise it is rebuilt.
+    if (unstartedVersion_ == StructureVersion())
+        std::erase_if(unstarted_, [](Behaviour* b) { return b->Started(); });
+}
+
+template <class F>
+void Engine::RunStartedHook(unsigned hook, const char* name, F call) {
+    CollectForHook(hook);
+    for (Behaviour* b : frameList_)
+        if (b->IsActiveAndEnabled() && b->Started()) b->Guarded(name, [&] { call(b); });
 }
 
 void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
@@ -258,9 +318,7 @@ void Engine::RunFrame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
 
     // 1. first frames
-    CollectBehaviours(frameList_);
-    for (Behaviour* b : frameList_)
-        if (b->IsActiveAndEnabled() && !b->Started()) b->RunFirstFrame();
+    RunFirstFrames();
 
     // 2. physics
     physicsAccumulator_ += unscaledDelta * Time::RunningScale();  // in double: no lost ticks
@@ -269,10 +327,7 @@ void Engine::RunFrame(double unscaledDelta) {
         physicsAccumulator_ -= Time::kFixedStep;
         ++ticks;
         Time::SetInPhysicsTick(true);
-        CollectBehaviours(frameList_);
-        for (Behaviour* b : frameList_)
-            if (b->IsActiveAndEnabled() && b->Started())
-                b->Guarded("OnPhysicsTick", [&] { b->OnPhysicsTick(); });
+        RunStartedHook(kHookPhysicsTick, "OnPhysicsTick", [](Behaviour* b) { b->OnPhysicsTick(); });
         RunPhase(FramePhase::PhysicsStep);
         RunPhase(FramePhase::PhysicsContacts);
         Time::SetInPhysicsTick(false);
@@ -283,9 +338,7 @@ void Engine::RunFrame(double unscaledDelta) {
     RunPhase(FramePhase::Input);
 
     // 4. frame
-    CollectBehaviours(frameList_);
-    for (Behaviour* b : frameList_)
-        if (b->IsActiveAndEnabled() && b->Started()) b->Guarded("OnFrame", [&] { b->OnFrame(); });
+    RunStartedHook(kHookFrame, "OnFrame", [](Behaviour* b) { b->OnFrame(); });
 
     // 5. sequences and delayed calls
     Sequences().Tick();
@@ -293,10 +346,7 @@ void Engine::RunFrame(double unscaledDelta) {
 
     // 6. late frame
     RunPhase(FramePhase::Animation);
-    CollectBehaviours(frameList_);
-    for (Behaviour* b : frameList_)
-        if (b->IsActiveAndEnabled() && b->Started())
-            b->Guarded("OnLateFrame", [&] { b->OnLateFrame(); });
+    RunStartedHook(kHookLateFrame, "OnLateFrame", [](Behaviour* b) { b->OnLateFrame(); });
     RunPhase(FramePhase::AfterLateFrame);
 
     // 7. render
@@ -341,7 +391,11 @@ void Engine::Reset() {
     physicsAccumulator_ = 0.0;
     fatalError_.clear();
     cache_.clear();
+    liveCache_.clear();
     tagIndex_.clear();
+    hookLists_.clear();
+    unstarted_.clear();
+    unstartedVersion_ = 0;
     BumpStructureVersion();
 }
 

@@ -99,6 +99,11 @@ class Engine {
     std::vector<T*> AllOf() const;
     template <class T>
     ComponentView<T> View() const;
+    // The live components of type T (enabled, object active in the scene) in scene order, as a
+    // view kept current on enable, disable, activation and destruction: rebuilt only when one of
+    // those happens, so a renderer or listener can walk it every frame. Valid like View().
+    template <class T>
+    ComponentView<T> LiveView() const;
     // Live behaviours of class T (enabled, object active in the scene), scene order.
     template <class T>
     std::vector<T*> FindLive() const;
@@ -119,12 +124,21 @@ class Engine {
   private:
     Engine();
     void RunPhase(FramePhase phase);
-    void CollectBehaviours(std::vector<Behaviour*>& out) const;
+    // The behaviours whose class overrides the hook, in scene order (cached until objects or
+    // components change).
+    const std::vector<Behaviour*>& HookList(unsigned hook) const;
+    // Copies the hook's list into frameList_: a hook may add objects, which rebuilds the list.
+    void CollectForHook(unsigned hook);
+    void RunFirstFrames();
+    template <class F>
+    void RunStartedHook(unsigned hook, const char* name, F call);
     void FreeDestroyed();
     void ApplyPendingLoad();
     void SwitchTo(std::unique_ptr<Scene> next);
     const std::vector<Component*>& Cached(std::type_index type,
                                           const std::function<bool(Component*)>& matches) const;
+    const std::vector<Component*>& LiveCached(std::type_index type,
+                                              const std::function<bool(Component*)>& matches) const;
     // The objects with this tag, in scene order, active or not.
     const std::vector<SceneObject*>& Tagged(const std::string& tag) const;
 
@@ -144,12 +158,27 @@ class Engine {
         std::vector<Component*> items;
     };
     mutable std::map<std::type_index, CacheEntry> cache_;
+    struct LiveEntry {
+        std::uint64_t structure = 0;
+        std::uint64_t live = 0;
+        std::vector<Component*> items;
+    };
+    mutable std::map<std::type_index, LiveEntry> liveCache_;
     struct TagEntry {
         std::uint64_t structure = 0;
         std::uint64_t tags = 0;
         std::vector<SceneObject*> objects;
     };
     mutable std::map<std::string, TagEntry, std::less<>> tagIndex_;
+    struct HookEntry {
+        unsigned hook = 0;
+        std::uint64_t version = 0;
+        std::vector<Behaviour*> items;
+    };
+    mutable std::vector<HookEntry> hookLists_;
+    // Behaviours that have not had their first frame yet, scene order.
+    std::uint64_t unstartedVersion_ = 0;
+    std::vector<Behaviour*> unstarted_;
 };
 
 template <class T>
@@ -169,10 +198,18 @@ std::vector<T*> Engine::AllOf() const {
 }
 
 template <class T>
+ComponentView<T> Engine::LiveView() const {
+    return ComponentView<T>(
+        LiveCached(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+}
+
+template <class T>
 std::vector<T*> Engine::FindLive() const {
+    ComponentView<T> view = LiveView<T>();
     std::vector<T*> out;
-    for (T* t : AllOf<T>())
-        if (t->IsActiveAndEnabled()) out.push_back(t);
+    out.reserve(view.size());
+    for (T* t : view)
+        out.push_back(t);
     return out;
 }
 

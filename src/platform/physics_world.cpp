@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/box_collider.h"
 #include "platform/character_mover.h"
@@ -61,12 +62,14 @@ void PhysicsWorld::Step() {
     RefreshLists();
     solids_.clear();
     if (solids_.capacity() < colliders_.size()) solids_.reserve(colliders_.size());
+    std::optional<SceneObject::ReadOnlyPass> reading(std::in_place);  // until the bodies move
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (!c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
         const bool carried = carried_[i] != 0;
         solids_.push_back(StepSolid{c, i, carried, carried ? Bounds{} : c->Posed().bounds});
     }
+    reading.reset();
     const float dt = Time::FixedDeltaTime();
     stepping_ = true;
     for (RigidBody* body : bodies_)
@@ -87,6 +90,7 @@ void PhysicsWorld::GatherParticipants() {
     triggerShapes_.clear();
     dynamics_.clear();
     dynamicShapes_.clear();
+    const SceneObject::ReadOnlyPass reading;  // only shapes and flags are read below
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
         if (c->IsTriggerVolume()) {
@@ -211,7 +215,9 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     float best = maxDistance;
     Collider* nearest = nullptr;
     glm::vec3 nearestNormal(0.0f);
-    for (Collider* c : Get().Colliders()) {
+    const std::vector<Collider*>& colliders = Get().Colliders();
+    const SceneObject::ReadOnlyPass reading;  // only shapes are read below
+    for (Collider* c : colliders) {
         if (!c->InWorld() || (c->IsTriggerVolume() && !includeTriggers)) continue;
         float distance;
         glm::vec3 normal;

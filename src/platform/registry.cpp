@@ -58,8 +58,20 @@ std::vector<const ClassInfo*> Registry::All() {
 
 ClassInfo& Registry::Add(std::unique_ptr<ClassInfo> info) {
     auto& s = State();
-    // Registering twice (a second start in one process, as tests do) keeps the first.
-    if (auto it = s.byName.find(info->name); it != s.byName.end()) return *it->second;
+    // The same class under the same name again (a second start in one process, as tests do) is
+    // the registration already made. Anything else would leave scene data naming one class
+    // while making another, or two names for one class with one of them unknown: refused loudly.
+    if (auto it = s.byName.find(info->name); it != s.byName.end()) {
+        if (it->second->type == info->type) return *it->second;
+        Log::Error("Class name " + info->name +
+                   " is registered twice, for two different classes; the second is refused");
+        return *it->second;
+    }
+    if (auto it = s.byType.find(info->type); it != s.byType.end()) {
+        Log::Error("Class " + info->name + " is already registered as " + it->second->name +
+                   "; a class has one name, so the name " + info->name + " is refused");
+        return *it->second;
+    }
     ClassInfo* raw = info.get();
     s.byName[raw->name] = raw;
     s.byType.emplace(raw->type, raw);

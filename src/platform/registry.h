@@ -43,10 +43,21 @@ struct OperationInfo {
     std::function<Json(Component*, const std::vector<Json>&, RefResolver*)> invoke;
 };
 
+// The per-frame hooks of a behaviour class; the engine runs a hook only for classes that
+// override it.
+enum BehaviourHook : unsigned {
+    kHookFirstFrame = 1u << 0,
+    kHookFrame = 1u << 1,
+    kHookLateFrame = 1u << 2,
+    kHookPhysicsTick = 1u << 3,
+    kAllHooks = kHookFirstFrame | kHookFrame | kHookLateFrame | kHookPhysicsTick,
+};
+
 struct ClassInfo {
     std::string name;
     std::type_index type = typeid(void);
     bool isBehaviour = false;
+    unsigned hooks = kAllHooks;                           // BehaviourHook bits the class overrides
     std::function<std::unique_ptr<Component>()> factory;  // empty for plain records
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
@@ -287,11 +298,25 @@ concept HasBind = requires(ClassBinder<T>& b) {
     T::Bind(b);
 };
 
+// A hook T does not override names Behaviour's own member, so its pointer type is Behaviour's.
+template <class T>
+constexpr unsigned OverriddenHooks() {
+    unsigned hooks = 0;
+    if (!std::is_same_v<decltype(&T::OnFirstFrame), void (Behaviour::*)()>)
+        hooks |= kHookFirstFrame;
+    if (!std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>) hooks |= kHookFrame;
+    if (!std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>) hooks |= kHookLateFrame;
+    if (!std::is_same_v<decltype(&T::OnPhysicsTick), void (Behaviour::*)()>)
+        hooks |= kHookPhysicsTick;
+    return hooks;
+}
+
 template <class T>
 ClassInfo& Registry::Register(const std::string& name) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->type = typeid(T);
+    if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = OverriddenHooks<T>();
     if constexpr (std::is_base_of_v<Component, T>) {
         info->isBehaviour = std::is_base_of_v<Behaviour, T>;
         if constexpr (std::is_default_constructible_v<T>)

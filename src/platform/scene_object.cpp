@@ -11,6 +11,8 @@ namespace bh {
 namespace {
 
 std::uint64_t g_poseStamp = 0;
+std::uint64_t g_readPass = 0;  // numbers the read-only passes
+int g_readPassDepth = 0;       // > 0 inside one
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -37,6 +39,9 @@ void SceneObject::PropagateActive(bool parentActive) {
     bool now = activeSelf_ && parentActive && !destroyPending_;
     if (now == activeInScene_) return;
     activeInScene_ = now;
+    // Every component's flag first, so the hooks below see the new state on all of them.
+    for (auto& c : components_)
+        c->SetActiveAndEnabled(now && c->enabled_);
     // Index loops throughout: a hook may add components or children, or change activity again.
     if (!now)
         for (std::size_t i = 0; i < components_.size(); ++i)
@@ -144,7 +149,24 @@ glm::mat4 SceneObject::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
+SceneObject::ReadOnlyPass::ReadOnlyPass() {
+    if (g_readPassDepth++ == 0) ++g_readPass;
+}
+
+SceneObject::ReadOnlyPass::~ReadOnlyPass() {
+    --g_readPassDepth;
+}
+
 const SceneObject::WorldPose& SceneObject::Pose() const {
+    WorldPose& p = pose_;
+    const bool inPass = g_readPassDepth > 0;
+    if (inPass && p.stamp != 0 && p.checkedPass == g_readPass) return p;
+    const WorldPose& checked = CheckedPose();
+    if (inPass) pose_.checkedPass = g_readPass;
+    return checked;
+}
+
+const SceneObject::WorldPose& SceneObject::CheckedPose() const {
     const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
     const std::uint64_t upStamp = up ? up->stamp : 0;
     WorldPose& p = pose_;

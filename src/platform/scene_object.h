@@ -95,6 +95,17 @@ class SceneObject : public Tracked {
     // Changes whenever the world pose changes (caches built on the pose compare it).
     std::uint64_t PoseStamp() const;
 
+    // While one lives, no transform may be written: a pose checked once stands for the rest of
+    // the pass instead of being checked again for every object below it. Physics scans that read
+    // many shapes and run no game code hold one. Passes may nest.
+    class ReadOnlyPass {
+      public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+    };
+
   private:
     // The world pose, worked out again only when a local transform on the way to the root has
     // changed: the local fields are plain members, so each read compares them with the copy the
@@ -105,7 +116,8 @@ class SceneObject : public Tracked {
         glm::vec3 scale{1.0f};
         const SceneObject* parent = nullptr;
         std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;  // 0: never worked out; otherwise unique to this pose
+        std::uint64_t stamp = 0;        // 0: never worked out; otherwise unique to this pose
+        std::uint64_t checkedPass = 0;  // the read-only pass in which it was last checked
         glm::mat4 world{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 worldScale{1.0f};
@@ -113,6 +125,7 @@ class SceneObject : public Tracked {
         bool hasInverse = false;
     };
     const WorldPose& Pose() const;
+    const WorldPose& CheckedPose() const;  // compares the local fields, remakes when changed
     const glm::mat4& InverseWorld() const;
 
     friend class Scene;

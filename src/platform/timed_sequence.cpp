@@ -40,6 +40,7 @@ bool TimedSequence::await_suspend(Handle parent) {
     if (!child || child->finished) return false;  // ran to its end at once: carry on
     parentState->wait = WaitKind::Sequence;
     parentState->child = child;
+    child->parent = parentState->weak_from_this();
     parentState->suspendedFrame = Time::FrameCount();
     return true;
 }
@@ -103,7 +104,24 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
     state->running = true;
     state->handle.resume();
     state->running = false;
-    if (state->handle.done() || state->stopped) Finish(*state);
+    if (state->handle.done() || state->stopped) {
+        Finish(*state);
+        ResumeAwaitingParent(*state);
+    }
+}
+
+// A sequence that ended in this frame's resumes carries its awaiting parent on at once, so a
+// chain of nested sequences goes on in the frame its innermost step ends.
+void SequenceScheduler::ResumeAwaitingParent(const SequenceState& child) {
+    std::shared_ptr<SequenceState> parent = child.parent.lock();
+    if (!parent || !child.finished || parent->finished || parent->stopped || parent->running ||
+        parent->wait != WaitKind::Sequence || parent->child.get() != &child)
+        return;
+    if (parent->owner && parent->ownerLife.expired()) {
+        Finish(*parent);
+        return;
+    }
+    Resume(parent);
 }
 
 void SequenceScheduler::Finish(SequenceState& state) {

@@ -57,7 +57,7 @@ class TimedSequence {
 // What a suspended sequence waits for.
 enum class WaitKind { None, GameTime, UnscaledTime, NextFrame, Condition, Sequence };
 
-struct SequenceState {
+struct SequenceState : std::enable_shared_from_this<SequenceState> {
     TimedSequence::Handle handle;
     Behaviour* owner = nullptr;
     std::weak_ptr<char> ownerLife;
@@ -66,6 +66,7 @@ struct SequenceState {
     std::uint64_t suspendedFrame = 0;
     std::function<bool()> condition;
     std::shared_ptr<SequenceState> child;
+    std::weak_ptr<SequenceState> parent;  // a sequence awaiting this one
     bool running = false;
     bool stopped = false;
     bool finished = false;
@@ -133,6 +134,7 @@ class SequenceScheduler {
     void Resume(const std::shared_ptr<SequenceState>& state);
     bool WaitIsOver(const SequenceState& state) const;
     static void Finish(SequenceState& state);
+    void ResumeAwaitingParent(const SequenceState& child);
     void Purge();
 
     std::vector<std::shared_ptr<SequenceState>> running_;

@@ -45,6 +45,21 @@ class Steps : public Behaviour {
         co_await Wait(0.1);
         log.push_back("never");
     }
+    // Each level awaits the next; the innermost waits a frame. Every level notes the frame in
+    // which it ends, then the outermost waits one more frame.
+    std::vector<std::uint64_t> endedIn;
+    TimedSequence Nested(int depth) {
+        if (depth == 0)
+            co_await NextFrame();
+        else
+            co_await Nested(depth - 1);
+        endedIn.push_back(Time::FrameCount());
+    }
+    TimedSequence NestedThenNextFrame(int depth) {
+        co_await Nested(depth);
+        co_await NextFrame();
+        log.push_back("after " + std::to_string(Time::FrameCount()));
+    }
     TimedSequence Throws() {
         co_await NextFrame();
         throw std::runtime_error("bad step");
@@ -142,6 +157,25 @@ TEST_F(Sequences_, WaitsOnConditionsAndOtherSequences) {
     auto inner = std::find(steps->log.begin(), steps->log.end(), "inner");
     auto done = std::find(steps->log.begin(), steps->log.end(), "outer done");
     EXPECT_LT(inner, done);
+}
+
+TEST_F(Sequences_, NestedSequencesResumeTheirParentsInTheFrameTheyEnd) {
+    for (int depth : {1, 2, 3, 6}) {
+        SCOPED_TRACE(depth);
+        steps->endedIn.clear();
+        steps->log.clear();
+        const std::uint64_t started = Time::FrameCount();
+        SequenceHandle h = steps->StartSequence(steps->NestedThenNextFrame(depth));
+        Frames(1);
+        // Every level, the awaited ones and the one awaiting them, ended in the first frame.
+        EXPECT_EQ(steps->endedIn, std::vector<std::uint64_t>(std::size_t(depth) + 1, started + 1));
+        EXPECT_TRUE(steps->log.empty());
+        EXPECT_TRUE(h.Running());
+        Frames(1);  // the wait after the nested ones is a fresh one: it takes its own frame
+        EXPECT_EQ(steps->log, std::vector<std::string>{"after " + std::to_string(started + 2)});
+        EXPECT_FALSE(h.Running());
+        EXPECT_EQ(Sequences().RunningCount(), 0u);
+    }
 }
 
 TEST_F(Sequences_, AFailingStepIsLoggedAndEndsOnlyThatSequence) {
