@@ -9,12 +9,14 @@
 #include <glm/glm.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "gtest/gtest.h"
 #include "platform/assets.h"
+#include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -25,6 +27,7 @@
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
 #include "tasks/path_guide.h"
+#include "tasks/room_graph.h"
 
 namespace bh::test {
 namespace {
@@ -49,6 +52,7 @@ class LevelPlay : public ::testing::TestWithParam<LevelRun> {
     glm::vec2 stickAt{0.0f};
     bool holding = false;
     double seconds = 0.0;
+    std::vector<const BoxCollider*> furniture;
 
     void SetUp() override {
         Log::SetEcho(false);
@@ -106,6 +110,34 @@ class LevelPlay : public ::testing::TestWithParam<LevelRun> {
         UiSystem::Get().PointerUp(stickAt);
         holding = false;
     }
+    // The furniture of the house: the blockers that stop the baby.
+    void CollectFurniture(const SceneObject* object) {
+        if (object->name == "Blocker")
+            if (const BoxCollider* box = object->Get<BoxCollider>(); box && !box->isTrigger)
+                furniture.push_back(box);
+        for (int i = 0; i < object->ChildCount(); ++i)
+            CollectFurniture(object->Child(i));
+    }
+    // The piece of furniture the way to the objective runs into (the baby's width counted), or
+    // "" when the way is clear: a child follows the trail straight and gets stuck on it.
+    std::string FurnitureOnTheWay(const glm::vec3& from, const glm::vec3& goal) {
+        std::vector<glm::vec3> way;
+        if (!RoomGraph::Live() || !RoomGraph::Live()->Route(from, goal, way)) way = {goal};
+        const float kBabyRadius = 0.27f, kKnee = 0.3f;
+        glm::vec3 a(from.x, kKnee, from.z);
+        for (const glm::vec3& point : way) {
+            const glm::vec3 b(point.x, kKnee, point.z);
+            for (const BoxCollider* box : furniture) {
+                glm::vec3 onWay(0.0f), onBox(0.0f);
+                ClosestSegmentBox(a, b, box->Shape(), &onWay, &onBox);
+                if (glm::length(glm::vec2(onWay.x - onBox.x, onWay.z - onBox.z)) < kBabyRadius)
+                    return box->Owner()->Parent()->name + " near " + std::to_string(onWay.x) +
+                           ", " + std::to_string(onWay.z);
+            }
+            a = b;
+        }
+        return "";
+    }
     // The stick pushed toward a floor point, as the camera shows it now.
     void PushToward(glm::vec3 point) {
         const glm::vec2 want(point.x - baby->Position().x, point.z - baby->Position().z);
@@ -141,6 +173,9 @@ TEST_P(LevelPlay, FinishedByStickAndButtonsInTime) {
     double stillSince = 0.0;
     PathGuide* guide = PathGuide::Live();
     ASSERT_NE(guide, nullptr);
+    CollectFurniture(At("/House"));
+    ASSERT_FALSE(furniture.empty());
+    const SceneObject* objective = nullptr;
     while (!SV::LevelComplete) {
         ASSERT_FALSE(Showing("/HUD/LevelFailDialog")) << "time ran out";
         ASSERT_LT(seconds, double(limit) + 10.0) << "the level never ended";
@@ -150,6 +185,15 @@ TEST_P(LevelPlay, FinishedByStickAndButtonsInTime) {
         // the walking controls are on: the level is being played, not a panel or a cut-scene
         const Image* stick = GameController::Instance()->JoyStick.get();
         const bool walking = stick && stick->Enabled();
+        if (walking && PathGuide::CurrentObjective() != objective) {
+            objective = PathGuide::CurrentObjective();
+            if (objective) {
+                EXPECT_EQ(FurnitureOnTheWay(baby->Position(), objective->Position()), "")
+                    << "the way from " << baby->Position().x << ", " << baby->Position().z << " to "
+                    << objective->Parent()->name << " (" << objective->Position().x << ", "
+                    << objective->Position().z << ") runs into furniture";
+            }
+        }
         if (walking && guide->NextWaypointToward(baby->Position(), &next)) {
             PushToward(next);
         } else {
@@ -175,9 +219,10 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlay,
                          ::testing::Values(LevelRun{1, 0}, LevelRun{2, 3}, LevelRun{3, 1},
                                            LevelRun{4, 6}, LevelRun{5, 2}, LevelRun{6, 5},
                                            LevelRun{7, 4}, LevelRun{8, 7}, LevelRun{9, 8},
-                                           LevelRun{10, 9}),
+                                           LevelRun{10, 9}, LevelRun{7, 0}, LevelRun{9, 0}),
                          [](const ::testing::TestParamInfo<LevelRun>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             return "Level" + std::to_string(info.param.level) + "Baby" +
+                                    std::to_string(info.param.character);
                          });
 
 }  // namespace
