@@ -1,7 +1,9 @@
 // Every level of the shipped gameplay scene played through as a child plays it: the finger on the
 // on-screen stick, pushed toward the trail's next point as the screen shows it, and the panel and
 // flush buttons tapped when they show. Each level has to end complete within its time limit; a
-// baby that stops moving on the way names where it got stuck.
+// baby that stops moving on the way names where it got stuck. Each new objective's way, from where
+// the baby stands, has to keep clear of the furniture: a child walks the trail straight, and a
+// chair beside a table's edge is a corner the baby cannot push its way out of.
 #include <unistd.h>
 #include "bh_source_paths.h"
 
