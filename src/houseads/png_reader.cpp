@@ -141,6 +141,14 @@ void Decode(png_structp png, png_infop info, int maxSide, PictureDecoder::Result
     result->height = int(height);
 }
 
+// The only frame that calls setjmp: it holds no object of its own for a longjmp to skip over.
+bool DecodeGuarded(png_structp png, png_infop info, int maxSide, PictureDecoder::Result* result,
+                   std::vector<png_bytep>* rows) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    Decode(png, info, maxSide, result, rows);
+    return true;
+}
+
 }  // namespace
 
 PictureDecoder::Result PngReader::Read(const unsigned char* data, std::size_t size, int maxSide) {
@@ -161,9 +169,7 @@ PictureDecoder::Result PngReader::Read(const unsigned char* data, std::size_t si
         return result;
     }
     png_set_read_fn(png, &session, ReadBytes);
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        Decode(png, info, maxSide, &result, &rows);
-    } else {
+    if (!DecodeGuarded(png, info, maxSide, &result, &rows)) {
         result = PictureDecoder::Result();
         result.error = std::string("the picture could not be decoded: ") + session.error;
     }
