@@ -9,6 +9,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_button.h"
 #include "platform/ui_image.h"
+#include "platform/ui_system.h"
 #include "platform/ui_text.h"
 
 namespace bh {
@@ -107,6 +108,9 @@ glm::vec2 AnchorOf(AdPosition position) {
 }  // namespace
 
 void AdCreative::Close() {
+    // The pause button lies under the close button: a second tap a moment later is part of the
+    // same close, not a press on the game.
+    UiSystem::Get().IgnorePressesFor(kRepeatTapSeconds);
     // A copy: closing removes this creative.
     if (auto close = onClose) close();
 }

@@ -22,6 +22,8 @@ class AdCreative : public Component {
   public:
     static constexpr int kFullScreenSortingOrder = 30000;
     static constexpr int kBannerSortingOrder = 29000;
+    // After the close button is tapped, how long further presses are not taken.
+    static constexpr double kRepeatTapSeconds = 0.4;
 
     enum class Kind { Interstitial, Rewarded, Banner };
 

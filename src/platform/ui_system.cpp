@@ -223,7 +223,12 @@ PointerEvent UiSystem::EventFor(int id, const Pointer& p, glm::vec2 delta) const
     return e;
 }
 
+void UiSystem::IgnorePressesFor(double seconds) {
+    ignorePressesUntil_ = Time::UnscaledTime() + seconds;
+}
+
 void UiSystem::HandlePointerDown(glm::vec2 position, int id, int button) {
+    if (Time::UnscaledTime() < ignorePressesUntil_) return;  // its lift finds no press either
     if (pointers_.count(id)) {
         Log::Warning("Pointer " + std::to_string(id) +
                      " went down again without going up; released it first");
@@ -444,6 +449,7 @@ void UiSystem::Reset() {
     pointers_.clear();
     queue_.clear();
     lastClicks_.clear();
+    ignorePressesUntil_ = -1.0;
 }
 
 // ---- registration

@@ -90,6 +90,9 @@ class UiSystem {
     // pointer lift (a stick re-centres, a held pedal lets go) and any drag ends.
     void CancelPointers();
     void Reset();  // default screen, nothing held or queued (tests)
+    // Presses that begin within `seconds` of unscaled time from now are not taken: a child's
+    // second tap on a full-screen ad's close button must not land on what lay under it.
+    void IgnorePressesFor(double seconds);
 
   private:
     UiSystem() = default;
@@ -114,6 +117,8 @@ class UiSystem {
         int id;
         int button;
     };
+
+    double ignorePressesUntil_ = -1.0;  // unscaled time
 
     PointerEvent EventFor(int id, const Pointer& p, glm::vec2 delta) const;
     void BeginDrag(int id);
