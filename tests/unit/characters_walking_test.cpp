@@ -27,6 +27,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -36,38 +37,12 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class GamePlayWalk : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     glm::vec2 knobAt{0.0f};
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("gameplay_walk_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("gameplay_walk")); }
+    void TearDown() override { shipped.Close(); }
 
     // The shipped scene at a level, its objective panel dismissed with the OK button.
     void Start(int level, int character) {

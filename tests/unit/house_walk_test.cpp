@@ -21,6 +21,7 @@
 #include "platform/object_path.h"
 #include "platform/persistent_store.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -30,37 +31,15 @@ using Route = std::vector<glm::vec2>;  // points on the floor (x, z)
 
 class HouseWalk : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     double seconds = 0.0;
-    std::string savedAssets;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("house_walk_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("house_walk"));
         Engine::Get().AddSceneDir(std::string(BH_TEST_DIR) + "/scenes");
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void TearDown() override { shipped.Close(); }
 
     void Start(int level, int character) {
         SV::levelId = level;

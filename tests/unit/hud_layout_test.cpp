@@ -34,6 +34,7 @@
 #include "services/ads_mediator.h"
 #include "services/ads_with_delay.h"
 #include "services/analytics_mediator.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -104,24 +105,10 @@ std::vector<UiRect> Footprint(const SceneObject* o) {
 
 class HudLayout : public ::testing::TestWithParam<ScreenShape> {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("hud_layout_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("hud_layout"));
         RestoreServices();
         InstalledApps::Override({});
         Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
@@ -129,14 +116,8 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         Camera::SetScreenSize(GetParam().width, GetParam().height);
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
+        shipped.Close();
         Camera::SetScreenSize(1280, 720);
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
         RestoreServices();
     }
 

@@ -28,6 +28,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 #include "tasks/path_guide.h"
 #include "tasks/room_graph.h"
 
@@ -48,39 +49,15 @@ std::ostream& operator<<(std::ostream& out, const LevelRun& run) {
 
 class LevelPlay : public ::testing::TestWithParam<LevelRun> {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     glm::vec2 stickAt{0.0f};
     bool holding = false;
     double seconds = 0.0;
     std::vector<const BoxCollider*> furniture;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("level_play_" + std::to_string(GetParam().level) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("level_play")); }
+    void TearDown() override { shipped.Close(); }
 
     SceneObject* At(const std::string& path) const {
         return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});

@@ -23,6 +23,7 @@
 #include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 #include "tasks/look_at.h"
 #include "tasks/path_guide.h"
 #include "tasks/room_graph.h"
@@ -325,35 +326,12 @@ TEST_F(MadeUpHouse, WithoutTheShortcutTheWayGoesRound) {
 
 class GuidanceInPlay : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     double seconds = 0.0;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("guidance_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("guidance")); }
+    void TearDown() override { shipped.Close(); }
 
     void Start(int level, int character) {
         SV::levelId = level;

@@ -1,0 +1,34 @@
+#pragma once
+// The game's own scenes for a test: the shipped asset library, a save store of the test's own,
+// and the engine, UI, input and start values fresh around it. A fixture holds one, opens it in
+// SetUp under ASSERT_NO_FATAL_FAILURE and closes it in TearDown.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/scene_object.h"
+
+namespace bh::test {
+
+class ShippedScene {
+  public:
+    // Points the assets at the source tree and opens a store named after `prefix` and the
+    // running test, so parallel and parameterised tests never share one.
+    void Open(const std::string& prefix);
+    // Undoes Open: the engine emptied, the store closed and removed, the assets dir put back.
+    void Close();
+
+    // Loads a scene by name; a failure to load fails the test.
+    static void Load(const std::string& scene);
+    // An object of the live scene or the persistent one, by its absolute path.
+    static SceneObject* At(const std::string& path);
+
+    const std::filesystem::path& StoreDir() const { return dir_; }
+
+  private:
+    std::filesystem::path dir_;
+    std::string savedAssets_;
+    bool open_ = false;
+};
+
+}  // namespace bh::test
