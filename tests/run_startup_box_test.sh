@@ -6,6 +6,7 @@
 set -u
 exe=$1
 assets=$2
+. "$(dirname "$0")/support/virtual_display.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
@@ -14,20 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 141 190); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-  display=":$n"
-  break
-done
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.05
-done
-export DISPLAY=$display
-export SDL_AUDIODRIVER=dummy
-export LIBGL_ALWAYS_SOFTWARE=1
+start_virtual_display 141 190 "$work/xvfb.log" || exit 1
 unset BABYHOUSE_ASSETS
 
 # A copy of the assets with its materials cut off mid-file.
