@@ -58,9 +58,7 @@ class GamePlayWalk : public ::testing::Test {
         ASSERT_FALSE(At("/HUD/ObjectivePanel")->ActiveSelf());
         knobAt = UiSystem::Get().CenterOf(At("/HUD/JoyStickBackGround/JoyStickKnob"));
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Engine::Get().RunFrame(kFrame);

@@ -49,34 +49,15 @@ class HouseWalk : public ::testing::Test {
         baby = At("/Babies/Baby" + std::to_string(character));
         ASSERT_NE(baby, nullptr);
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         Engine::Get().RunFrame(1.0 / 60.0);
         seconds += 1.0 / 60.0;
     }
     // What a player does when a panel or the flush button shows: taps it.
-    void TapWhatShows() {
-        for (const char* path : {"/HUD/ObjectivePanel/Card/OkButton", "/HUD/FlushButton"}) {
-            SceneObject* button = At(path);
-            if (button && button->ActiveInScene())
-                UiSystem::Get().Tap(UiSystem::Get().CenterOf(button));
-        }
-    }
+    void TapWhatShows() { ShippedScene::TapShownButtons(); }
     // The stick toward a floor point, as seen from the camera.
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        glm::vec2 right(eye->Right().x, eye->Right().z),
-            forward(eye->Forward().x, eye->Forward().z);
-        right = glm::normalize(right);
-        forward = glm::normalize(forward);
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     // Walks the route; false when a point is not reached in time (a wall or furniture in the way).
     bool Walk(const Route& route, double maxSeconds) {
         const double until = seconds + maxSeconds;

@@ -59,9 +59,7 @@ class LevelPlay : public ::testing::TestWithParam<LevelRun> {
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("level_play")); }
     void TearDown() override { shipped.Close(); }
 
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     bool Showing(const std::string& path) const {
         const SceneObject* object = At(path);
         return object && object->ActiveInScene();

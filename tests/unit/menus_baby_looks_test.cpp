@@ -107,9 +107,7 @@ class BabyLooksTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(Engine::Get().LoadSceneNow(scene, &error)) << error;
     }
-    static SceneObject* At(const std::string& path) {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     // The figure on a menu's turntable.
     static SceneObject* MenuBaby(int i) {
         const std::string n = std::to_string(i);

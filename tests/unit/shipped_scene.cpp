@@ -9,6 +9,7 @@
 #include "bh_source_paths.h"
 #include "core/static_variables.h"
 #include "platform/assets.h"
+#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -66,6 +67,25 @@ void ShippedScene::Load(const std::string& scene) {
 
 SceneObject* ShippedScene::At(const std::string& path) {
     return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
+}
+
+void ShippedScene::TapShownButtons() {
+    for (const char* path : {"/HUD/ObjectivePanel/Card/OkButton", "/HUD/FlushButton"}) {
+        SceneObject* button = At(path);
+        if (button && button->ActiveInScene())
+            UiSystem::Get().Tap(UiSystem::Get().CenterOf(button));
+    }
+}
+
+void ShippedScene::SteerToward(const SceneObject* walker, glm::vec2 to) {
+    const glm::vec3 here = walker->Position();
+    glm::vec2 want = to - glm::vec2(here.x, here.z);
+    if (glm::length(want) > 1e-4f) want = glm::normalize(want);
+    const SceneObject* eye = Camera::Main()->Owner();
+    const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
+    const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
+    Input::SetAxis("Horizontal", glm::dot(want, right));
+    Input::SetAxis("Vertical", glm::dot(want, forward));
 }
 
 }  // namespace bh::test

@@ -4,6 +4,7 @@
 // SetUp under ASSERT_NO_FATAL_FAILURE and closes it in TearDown.
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <string>
 
 #include "platform/scene_object.h"
@@ -22,6 +23,11 @@ class ShippedScene {
     static void Load(const std::string& scene);
     // An object of the live scene or the persistent one, by its absolute path.
     static SceneObject* At(const std::string& path);
+    // What a player does when the objective panel's OK or the flush button shows: taps it.
+    static void TapShownButtons();
+    // The stick's axes toward a floor point (x, z) from where `walker` stands, as a player
+    // steers with the camera behind.
+    static void SteerToward(const SceneObject* walker, glm::vec2 to);
 
     const std::filesystem::path& StoreDir() const { return dir_; }
 

@@ -58,24 +58,13 @@ class TaskRings : public ::testing::Test {
         baby = At("/Babies/Baby0");
         ASSERT_NE(baby, nullptr);
     }
-    static SceneObject* At(const std::string& path) {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         GameController::Instance()->TargetTime[std::size_t(SV::levelId - 1)] = 100.0f;
         Engine::Get().RunFrame(kFrame);
     }
     // The stick's axes toward a floor point, as seen from the camera, as a player steers.
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
-        const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     void Stop() {
         Input::SetAxis("Horizontal", 0.0f);
         Input::SetAxis("Vertical", 0.0f);

@@ -342,30 +342,13 @@ class GuidanceInPlay : public ::testing::Test {
         ASSERT_NE(baby, nullptr);
         Frame();
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         Engine::Get().RunFrame(1.0 / 60.0);
         seconds += 1.0 / 60.0;
     }
-    void TapWhatShows() {
-        for (const char* path : {"/HUD/ObjectivePanel/Card/OkButton", "/HUD/FlushButton"}) {
-            SceneObject* button = At(path);
-            if (button && button->ActiveInScene())
-                UiSystem::Get().Tap(UiSystem::Get().CenterOf(button));
-        }
-    }
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
-        const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void TapWhatShows() { ShippedScene::TapShownButtons(); }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     // Walks to each point in turn, tapping the panels that show; then stands for half a second.
     void Walk(const std::vector<glm::vec2>& route) {
         for (glm::vec2 point : route) {
