@@ -2,27 +2,21 @@
 // baby stands at places in every room (by walls, doors, tall furniture, under the ceiling fan)
 // facing eight ways; once the follow camera has settled, the line from the camera to the baby's
 // head passes through no mesh that is still drawn opaque, and no solid collider of one.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cmath>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <sstream>
 #include <string>
 
-#include "app/class_registration.h"
 #include "characters/occlusion_fader.h"
 #include "characters/smooth_follow.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
 #include "shipped_scene.h"

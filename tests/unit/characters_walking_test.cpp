@@ -3,27 +3,19 @@
 // behind the baby. The stick must keep working after a ride in the toy car, the footsteps must
 // follow every kind of walk, a held direction must walk a straight line, and the baby must get
 // past the doorways and furniture of the hall without snagging.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cmath>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "characters/ride_on_car.h"
 #include "core/static_variables.h"
 #include "gtest/gtest.h"
-#include "platform/assets.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"

@@ -1,23 +1,17 @@
 // The steady GamePlay frame allocates nothing: a level running, the baby walking in circles, a few
 // hundred frames after warm-up. The global operator new of this test binary counts while a flag
 // is on, so a fault shows as a count with no tool needed.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
 #include "platform/input.h"
-#include "platform/persistent_store.h"
 #include "platform/timed_sequence.h"
 #include "platform/ui_system.h"
 #include "shipped_scene.h"

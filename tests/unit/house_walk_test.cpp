@@ -1,24 +1,17 @@
 // Levels 1 and 6 played by walking only, as a player steering with the stick would: each frame
 // the stick points toward the next point of a known route, relative to the camera, and the panel
 // and flush buttons are tapped when they show. The house has to be navigable and its walls solid.
-#include <unistd.h>
-#include "bh_source_paths.h"
 #include "bh_test_paths.h"
 
-#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/object_path.h"
 #include "platform/persistent_store.h"
 #include "platform/ui_system.h"
 #include "shipped_scene.h"

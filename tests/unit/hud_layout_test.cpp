@@ -2,23 +2,18 @@
 // stands beside the pause buttons (a tap meant for Resume resumes), and the HUD's widgets, the
 // test banner and the countdown text keep clear of each other. The shipped GamePlay scene is
 // loaded and played through taps on widget centres, the player's own input path.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "houseads/house_ad_server_data.h"
 #include "platform/ad_network.h"
-#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/device.h"
@@ -26,7 +21,6 @@
 #include "platform/installed_apps.h"
 #include "platform/network.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/rect_transform.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"

@@ -4,27 +4,19 @@
 // baby that stops moving on the way names where it got stuck. Each new objective's way, from where
 // the baby stands, has to keep clear of the furniture: a child walks the trail straight, and a
 // chair beside a table's edge is a corner the baby cannot push its way out of.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "gtest/gtest.h"
-#include "platform/assets.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"

@@ -2,24 +2,16 @@
 // selection screen (and on the main menu) has the same parts, shapes, colours and placement as
 // the baby walked through the levels, and the copies in the four cut-scenes wear the same.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/static_variables.h"
-#include "platform/assets.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/mesh_renderer.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "shipped_scene.h"
 
 namespace bh::test {

@@ -1,23 +1,17 @@
 // The screen fader as a layer among the canvases: it darkens the game's canvases at or below its
 // sorting order and lies under the ones above, so a pause or a dialog that comes while the screen
 // is dark is seen and takes the taps, and full-screen ads draw over any fade.
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
-#include "bh_source_paths.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "platform/ad_creative.h"
-#include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/input.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/screen_fader.h"
 #include "platform/ui_system.h"
 #include "services/ads_mediator.h"

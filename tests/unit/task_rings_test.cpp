@@ -3,26 +3,18 @@
 // the ring and level with the baby's collider, so a task starts as soon as the baby steps onto
 // its ring's edge, and never while the baby stands off the ring. Walked onto each ring with the
 // stick's axes, the baby starts the task right at the edge.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/character_mover.h"
 #include "platform/collider.h"
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
 #include "shipped_scene.h"

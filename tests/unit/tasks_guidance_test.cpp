@@ -3,10 +3,8 @@
 // a small made-up house for the search itself, and the shipped gameplay scene played by steering
 // the stick: from a room other than the objective's, the arrow points at the right doorway and
 // the floor trail runs through it.
-#include <unistd.h>
 #include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
@@ -17,10 +15,7 @@
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
 #include "shipped_scene.h"
