@@ -8,14 +8,6 @@ exe=$1
 probe=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/virtual_display.sh"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 start_virtual_display 91 140 "$work/xvfb.log" || exit 1
 # The GL driver, D-Bus and X libraries keep allocations until exit; in the sanitizer build the
 # window test checks memory errors but not leaks (every other test checks leaks too).

@@ -7,14 +7,6 @@ set -u
 exe=$1
 assets=$2
 . "$(dirname "$0")/support/virtual_display.sh"
-work=$(mktemp -d)
-xvfb_pid=""
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 start_virtual_display 141 190 "$work/xvfb.log" || exit 1
 unset BABYHOUSE_ASSETS
 

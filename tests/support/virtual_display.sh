@@ -1,7 +1,15 @@
-# Sourced by the window tests. start_virtual_display FIRST LAST LOG starts Xvfb on the first
-# free display numbered FIRST..LAST (its output to LOG), waits for its socket, and exports
-# DISPLAY with the dummy audio driver and Mesa's software renderer. The caller's EXIT trap
-# kills $xvfb_pid.
+# Sourced by the window tests. Sourcing makes the test's scratch directory $work; on exit the
+# virtual display is stopped and $work removed. start_virtual_display FIRST LAST LOG starts Xvfb
+# on the first free display numbered FIRST..LAST (its output to LOG), waits for its socket, and
+# exports DISPLAY with the dummy audio driver and Mesa's software renderer.
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 start_virtual_display() {
   local first=$1 last=$2 log=$3 n
   display=""
