@@ -68,9 +68,7 @@ class CameraSight : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(shipped.Open("camera_sight"));
-        SV::levelId = 2;
-        SV::CharachterId = 6;
-        ASSERT_NO_FATAL_FAILURE(ShippedScene::Load("GamePlay"));
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", 2, 6));
         Engine::Get().RunFrame(kFrame);
         ASSERT_NE(GameController::Instance(), nullptr);
         GameController::Instance()->OkButton();

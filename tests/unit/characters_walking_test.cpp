@@ -38,10 +38,7 @@ class GamePlayWalk : public ::testing::Test {
 
     // The shipped scene at a level, its objective panel dismissed with the OK button.
     void Start(int level, int character) {
-        SV::levelId = level;
-        SV::CharachterId = character;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, character));
         Frames(2);
         Tap("/HUD/ObjectivePanel/Card/OkButton");
         Frames(2);

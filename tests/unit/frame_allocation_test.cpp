@@ -124,10 +124,7 @@ class FrameAllocation : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(FrameAllocation, SteadyGamePlayFrameAllocatesNothing) {
-    SV::levelId = GetParam();
-    SV::CharachterId = (GetParam() * 3) % 10;
-    std::string error;
-    ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", GetParam(), (GetParam() * 3) % 10));
     Frame();
     GameController* controller = GameController::Instance();
     ASSERT_NE(controller, nullptr);

@@ -35,10 +35,7 @@ class HouseWalk : public ::testing::Test {
     void TearDown() override { shipped.Close(); }
 
     void Start(int level, int character) {
-        SV::levelId = level;
-        SV::CharachterId = character;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("HouseLevels", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("HouseLevels", level, character));
         baby = At("/Babies/Baby" + std::to_string(character));
         ASSERT_NE(baby, nullptr);
     }

@@ -164,10 +164,7 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
     UiRect Screen() const { return UiRect{glm::vec2(0.0f), Canvas::Size()}; }
 
     void StartLevel(int level) {
-        SV::levelId = level;
-        SV::CharachterId = 0;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, 0));
         Frames(2);
         TapCentre("/HUD/ObjectivePanel/Card/OkButton");
         Frames(2);

@@ -126,10 +126,7 @@ class LevelPlay : public ::testing::TestWithParam<LevelRun> {
 
 TEST_P(LevelPlay, FinishedByStickAndButtonsInTime) {
     const LevelRun run = GetParam();
-    SV::levelId = run.level;
-    SV::CharachterId = run.character;
-    std::string error;
-    ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", run.level, run.character));
     Frame();
     Frame();
     baby = At("/Babies/Baby" + std::to_string(run.character));

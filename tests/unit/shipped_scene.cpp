@@ -65,6 +65,12 @@ void ShippedScene::Load(const std::string& scene) {
     ASSERT_TRUE(Engine::Get().LoadSceneNow(scene, &error)) << error;
 }
 
+void ShippedScene::LoadLevel(const std::string& scene, int level, int character) {
+    StaticVariables::levelId = level;
+    StaticVariables::CharachterId = character;
+    Load(scene);
+}
+
 SceneObject* ShippedScene::At(const std::string& path) {
     return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
 }

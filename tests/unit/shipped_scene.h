@@ -21,6 +21,8 @@ class ShippedScene {
 
     // Loads a scene by name; a failure to load fails the test.
     static void Load(const std::string& scene);
+    // Loads a scene to play `level` with baby number `character`, as the menus leave them.
+    static void LoadLevel(const std::string& scene, int level, int character);
     // An object of the live scene or the persistent one, by its absolute path.
     static SceneObject* At(const std::string& path);
     // What a player does when the objective panel's OK or the flush button shows: taps it.

@@ -40,10 +40,7 @@ class TaskRings : public ::testing::Test {
         Engine::Get().Reset();
         UiSystem::Get().Reset();
         SV::RestoreStartValues();
-        SV::levelId = level;
-        SV::CharachterId = 0;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, 0));
         Engine::Get().RunFrame(kFrame);
         ASSERT_NE(GameController::Instance(), nullptr);
         GameController::Instance()->OkButton();
