@@ -31,8 +31,6 @@ class ShippedScene {
     // steers with the camera behind.
     static void SteerToward(const SceneObject* walker, glm::vec2 to);
 
-    const std::filesystem::path& StoreDir() const { return dir_; }
-
   private:
     std::filesystem::path dir_;
     std::string savedAssets_;
