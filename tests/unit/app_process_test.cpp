@@ -24,6 +24,7 @@
 
 #include "bh_test_paths.h"
 #include "server_ready.h"
+#include "zombie_children.h"
 
 extern char** environ;
 
@@ -457,24 +458,6 @@ TEST(AppProcess, StopSignalsEndEveryModePromptlyWithTheStoreClosed) {
             EXPECT_FALSE(fs::exists(data + "/babyhouse.db-wal")) << c.mode;
         }
     }
-}
-
-// The number of ended, unreaped children of `parent`.
-int ZombieChildren(pid_t parent) {
-    int zombies = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::string stat = ReadAll((entry.path() / "stat").string());
-        std::size_t close = stat.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 1));
-        char state = 0;
-        long ppid = 0;
-        rest >> state >> ppid;
-        if (ppid == parent && state == 'Z') ++zombies;
-    }
-    return zombies;
 }
 
 // The main menu's "more apps" link clicked (and the grown-up's question answered) a hundred times

@@ -2,29 +2,24 @@
 // baby stands at places in every room (by walls, doors, tall furniture, under the ceiling fan)
 // facing eight ways; once the follow camera has settled, the line from the camera to the baby's
 // head passes through no mesh that is still drawn opaque, and no solid collider of one.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cmath>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <sstream>
 #include <string>
 
-#include "app/class_registration.h"
 #include "characters/occlusion_fader.h"
 #include "characters/smooth_follow.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -66,30 +61,14 @@ const Spot kSpots[] = {
 
 class CameraSight : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     SceneObject* eye = nullptr;
     SceneObject* target = nullptr;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("camera_sight_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-        SV::levelId = 2;
-        SV::CharachterId = 6;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("camera_sight"));
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", 2, 6));
         Engine::Get().RunFrame(kFrame);
         ASSERT_NE(GameController::Instance(), nullptr);
         GameController::Instance()->OkButton();
@@ -101,14 +80,7 @@ class CameraSight : public ::testing::Test {
         target = eye->Get<SmoothFollow>()->target.get();
         ASSERT_NE(target, nullptr);
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void TearDown() override { shipped.Close(); }
 
     // The baby stands there facing that way; the camera is given the time it needs to swing
     // round behind and the meshes in the way to fade.

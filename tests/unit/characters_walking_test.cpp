@@ -3,30 +3,23 @@
 // behind the baby. The stick must keep working after a ride in the toy car, the footsteps must
 // follow every kind of walk, a held direction must walk a straight line, and the baby must get
 // past the doorways and furniture of the hall without snagging.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cmath>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "characters/ride_on_car.h"
 #include "core/static_variables.h"
 #include "gtest/gtest.h"
-#include "platform/assets.h"
 #include "platform/audio_source.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -36,45 +29,16 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class GamePlayWalk : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     glm::vec2 knobAt{0.0f};
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("gameplay_walk_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("gameplay_walk")); }
+    void TearDown() override { shipped.Close(); }
 
     // The shipped scene at a level, its objective panel dismissed with the OK button.
     void Start(int level, int character) {
-        SV::levelId = level;
-        SV::CharachterId = character;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, character));
         Frames(2);
         Tap("/HUD/ObjectivePanel/Card/OkButton");
         Frames(2);
@@ -83,9 +47,7 @@ class GamePlayWalk : public ::testing::Test {
         ASSERT_FALSE(At("/HUD/ObjectivePanel")->ActiveSelf());
         knobAt = UiSystem::Get().CenterOf(At("/HUD/JoyStickBackGround/JoyStickKnob"));
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Engine::Get().RunFrame(kFrame);

@@ -1,25 +1,20 @@
 // The steady GamePlay frame allocates nothing: a level running, the baby walking in circles, a few
 // hundred frames after warm-up. The global operator new of this test binary counts while a flag
 // is on, so a fault shows as a count with no tool needed.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <new>
 #include <string>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
 #include "platform/input.h"
-#include "platform/persistent_store.h"
 #include "platform/timed_sequence.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace {
 
@@ -104,34 +99,13 @@ constexpr int kCountedFrames = 300;
 
 class FrameAllocation : public ::testing::TestWithParam<int> {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     double seconds = 0.0;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("frame_allocation_" + std::to_string(GetParam()) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("frame_allocation")); }
     void TearDown() override {
         g_counting = false;
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
+        shipped.Close();
     }
 
     // The stick turns round, so the baby walks in small circles: mover, contacts, camera and the
@@ -150,10 +124,7 @@ class FrameAllocation : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(FrameAllocation, SteadyGamePlayFrameAllocatesNothing) {
-    SV::levelId = GetParam();
-    SV::CharachterId = (GetParam() * 3) % 10;
-    std::string error;
-    ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", GetParam(), (GetParam() * 3) % 10));
     Frame();
     GameController* controller = GameController::Instance();
     ASSERT_NE(controller, nullptr);

@@ -1,26 +1,20 @@
 // Levels 1 and 6 played by walking only, as a player steering with the stick would: each frame
 // the stick points toward the next point of a known route, relative to the camera, and the panel
 // and flush buttons are tapped when they show. The house has to be navigable and its walls solid.
-#include <unistd.h>
-#include "bh_source_paths.h"
 #include "bh_test_paths.h"
 
-#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/object_path.h"
 #include "platform/persistent_store.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -30,74 +24,30 @@ using Route = std::vector<glm::vec2>;  // points on the floor (x, z)
 
 class HouseWalk : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     double seconds = 0.0;
-    std::string savedAssets;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("house_walk_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("house_walk"));
         Engine::Get().AddSceneDir(std::string(BH_TEST_DIR) + "/scenes");
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void TearDown() override { shipped.Close(); }
 
     void Start(int level, int character) {
-        SV::levelId = level;
-        SV::CharachterId = character;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("HouseLevels", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("HouseLevels", level, character));
         baby = At("/Babies/Baby" + std::to_string(character));
         ASSERT_NE(baby, nullptr);
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         Engine::Get().RunFrame(1.0 / 60.0);
         seconds += 1.0 / 60.0;
     }
     // What a player does when a panel or the flush button shows: taps it.
-    void TapWhatShows() {
-        for (const char* path : {"/HUD/ObjectivePanel/Card/OkButton", "/HUD/FlushButton"}) {
-            SceneObject* button = At(path);
-            if (button && button->ActiveInScene())
-                UiSystem::Get().Tap(UiSystem::Get().CenterOf(button));
-        }
-    }
+    void TapWhatShows() { ShippedScene::TapShownButtons(); }
     // The stick toward a floor point, as seen from the camera.
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        glm::vec2 right(eye->Right().x, eye->Right().z),
-            forward(eye->Forward().x, eye->Forward().z);
-        right = glm::normalize(right);
-        forward = glm::normalize(forward);
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     // Walks the route; false when a point is not reached in time (a wall or furniture in the way).
     bool Walk(const Route& route, double maxSeconds) {
         const double until = seconds + maxSeconds;

@@ -2,23 +2,18 @@
 // stands beside the pause buttons (a tap meant for Resume resumes), and the HUD's widgets, the
 // test banner and the countdown text keep clear of each other. The shipped GamePlay scene is
 // loaded and played through taps on widget centres, the player's own input path.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "houseads/house_ad_server_data.h"
 #include "platform/ad_network.h"
-#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/canvas.h"
 #include "platform/device.h"
@@ -26,7 +21,6 @@
 #include "platform/installed_apps.h"
 #include "platform/network.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/rect_transform.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
@@ -34,6 +28,7 @@
 #include "services/ads_mediator.h"
 #include "services/ads_with_delay.h"
 #include "services/analytics_mediator.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -104,24 +99,10 @@ std::vector<UiRect> Footprint(const SceneObject* o) {
 
 class HudLayout : public ::testing::TestWithParam<ScreenShape> {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("hud_layout_" + std::string(GetParam().name) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("hud_layout"));
         RestoreServices();
         InstalledApps::Override({});
         Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
@@ -129,14 +110,8 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
         Camera::SetScreenSize(GetParam().width, GetParam().height);
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
+        shipped.Close();
         Camera::SetScreenSize(1280, 720);
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
         RestoreServices();
     }
 
@@ -189,10 +164,7 @@ class HudLayout : public ::testing::TestWithParam<ScreenShape> {
     UiRect Screen() const { return UiRect{glm::vec2(0.0f), Canvas::Size()}; }
 
     void StartLevel(int level) {
-        SV::levelId = level;
-        SV::CharachterId = 0;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, 0));
         Frames(2);
         TapCentre("/HUD/ObjectivePanel/Card/OkButton");
         Frames(2);

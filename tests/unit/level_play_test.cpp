@@ -4,30 +4,23 @@
 // baby that stops moving on the way names where it got stuck. Each new objective's way, from where
 // the baby stands, has to keep clear of the furniture: a child walks the trail straight, and a
 // chair beside a table's edge is a corner the baby cannot push its way out of.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "gtest/gtest.h"
-#include "platform/assets.h"
 #include "platform/box_collider.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/scene_object.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 #include "tasks/path_guide.h"
 #include "tasks/room_graph.h"
 
@@ -48,43 +41,17 @@ std::ostream& operator<<(std::ostream& out, const LevelRun& run) {
 
 class LevelPlay : public ::testing::TestWithParam<LevelRun> {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     glm::vec2 stickAt{0.0f};
     bool holding = false;
     double seconds = 0.0;
     std::vector<const BoxCollider*> furniture;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("level_play_" + std::to_string(GetParam().level) + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("level_play")); }
+    void TearDown() override { shipped.Close(); }
 
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     bool Showing(const std::string& path) const {
         const SceneObject* object = At(path);
         return object && object->ActiveInScene();
@@ -159,10 +126,7 @@ class LevelPlay : public ::testing::TestWithParam<LevelRun> {
 
 TEST_P(LevelPlay, FinishedByStickAndButtonsInTime) {
     const LevelRun run = GetParam();
-    SV::levelId = run.level;
-    SV::CharachterId = run.character;
-    std::string error;
-    ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", run.level, run.character));
     Frame();
     Frame();
     baby = At("/Babies/Baby" + std::to_string(run.character));

@@ -2,24 +2,17 @@
 // selection screen (and on the main menu) has the same parts, shapes, colours and placement as
 // the baby walked through the levels, and the copies in the four cut-scenes wear the same.
 #include <gtest/gtest.h>
-#include <unistd.h>
-#include "bh_source_paths.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
 #include "core/static_variables.h"
-#include "platform/assets.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/mesh_renderer.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -98,37 +91,15 @@ int RendererCount(const Look& look) {
 
 class BabyLooksTest : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("baby_looks_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        StaticVariables::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        StaticVariables::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("baby_looks")); }
+    void TearDown() override { shipped.Close(); }
     void Load(const std::string& scene) {
         std::string error;
         ASSERT_TRUE(Engine::Get().LoadSceneNow(scene, &error)) << error;
     }
-    static SceneObject* At(const std::string& path) {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     // The figure on a menu's turntable.
     static SceneObject* MenuBaby(int i) {
         const std::string n = std::to_string(i);

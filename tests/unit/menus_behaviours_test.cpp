@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "app/class_registration.h"
 #include "core/static_variables.h"
@@ -48,6 +50,29 @@ class MenusBehavioursTest : public EngineTest {
         for (const auto& line : Log::Lines())
             if (line.text == text) ++n;
         return n;
+    }
+
+    // The baby row of the selection menu with its arrows, lock, price tag and buy button, and
+    // ten babies; the shop's play, pause, video and cash-dialog buttons too when asked for.
+    CharachterSelectionUI* BabyRow(std::vector<int> prices, bool shopButtons) {
+        SceneObject* root = Make("CharachterSelection");
+        auto* ui = root->Add<CharachterSelectionUI>();
+        auto child = [&](const char* name) { return Ref<SceneObject>(Make(name, root)); };
+        ui->Next = child("Next");
+        ui->Previous = child("Previous");
+        ui->Lock = child("Lock");
+        ui->PriceTag = child("PriceTag");
+        ui->UnlockButton = child("Buy");
+        if (shopButtons) {
+            ui->PlayButton = child("Play");
+            ui->PauseButton = child("Pause");
+            ui->UpperWatchVideoButton = child("Video");
+            ui->NotEnoughCashInst = child("CashDialog");
+        }
+        ui->PriceTag->Add<PriceChange>()->CharacterPrices = std::move(prices);
+        for (int i = 0; i < 10; ++i)
+            ui->Charachters.push_back(child("Baby"));
+        return ui;
     }
 
     std::filesystem::path dir;
@@ -137,17 +162,7 @@ TEST_F(MenusBehavioursTest, APriceMissingFromTheTableIsReportedOnce) {
 }
 
 TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
-    SceneObject* root = Make("CharachterSelection");
-    auto* ui = root->Add<CharachterSelectionUI>();
-    auto child = [&](const char* name) { return Ref<SceneObject>(Make(name, root)); };
-    ui->Next = child("Next");
-    ui->Previous = child("Previous");
-    ui->Lock = child("Lock");
-    ui->PriceTag = child("PriceTag");
-    ui->UnlockButton = child("Buy");
-    ui->PriceTag->Add<PriceChange>()->CharacterPrices = {10, 20, 30, 40, 50, 60, 70, 80, 90};
-    for (int i = 0; i < 10; ++i)
-        ui->Charachters.push_back(child("Baby"));
+    CharachterSelectionUI* ui = BabyRow({10, 20, 30, 40, 50, 60, 70, 80, 90}, false);
     for (int i = 1; i < 10; ++i)
         ui->Charachters[std::size_t(i)]->SetActive(false);
     PersistentStore::Main().SetInt("Chars0", 1);
@@ -173,21 +188,7 @@ TEST_F(MenusBehavioursTest, TheBabyRowEndsAtBothEnds) {
 }
 
 TEST_F(MenusBehavioursTest, ABabyWithoutAPriceIsNotSoldForTheLastPriceSeen) {
-    SceneObject* root = Make("CharachterSelection");
-    auto* ui = root->Add<CharachterSelectionUI>();
-    auto child = [&](const char* name) { return Ref<SceneObject>(Make(name, root)); };
-    ui->Next = child("Next");
-    ui->Previous = child("Previous");
-    ui->Lock = child("Lock");
-    ui->PriceTag = child("PriceTag");
-    ui->UnlockButton = child("Buy");
-    ui->PlayButton = child("Play");
-    ui->PauseButton = child("Pause");
-    ui->UpperWatchVideoButton = child("Video");
-    ui->NotEnoughCashInst = child("CashDialog");
-    ui->PriceTag->Add<PriceChange>()->CharacterPrices = {100};  // baby 2 has no price
-    for (int i = 0; i < 10; ++i)
-        ui->Charachters.push_back(child("Baby"));
+    CharachterSelectionUI* ui = BabyRow({100}, true);  // baby 2 has no price
     PersistentStore& store = PersistentStore::Main();
     store.SetInt("Cash", 500);
     for (int i = 0; i < 10; ++i)

@@ -1,26 +1,21 @@
 // The screen fader as a layer among the canvases: it darkens the game's canvases at or below its
 // sorting order and lies under the ones above, so a pause or a dialog that comes while the screen
 // is dark is seen and takes the taps, and full-screen ads draw over any fade.
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/class_registration.h"
-#include "bh_source_paths.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "platform/ad_creative.h"
-#include "platform/assets.h"
 #include "platform/canvas.h"
 #include "platform/input.h"
 #include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/screen_fader.h"
 #include "platform/ui_system.h"
 #include "services/ads_mediator.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -70,33 +65,14 @@ TEST_F(ScreenLayers, ShownFadersComeBottomToTopByLayerThenDrawDepth) {
 // The shipped level: pausing while a task's fade has the screen dark.
 class ShippedGamePlayLayers : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
 
     void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("screen_layers_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
+        ASSERT_NO_FATAL_FAILURE(shipped.Open("screen_layers"));
         Ads_Mediator::RestoreStartValues();
     }
     void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
+        shipped.Close();
         Ads_Mediator::RestoreStartValues();
     }
     static void Frames(int n) {

@@ -3,28 +3,21 @@
 // the ring and level with the baby's collider, so a task starts as soon as the baby steps onto
 // its ring's edge, and never while the baby stands off the ring. Walked onto each ring with the
 // stick's axes, the baby starts the task right at the edge.
-#include <unistd.h>
-#include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
 
-#include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/character_mover.h"
 #include "platform/collider.h"
 #include "platform/input.h"
 #include "platform/mesh_renderer.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 
 namespace bh::test {
 namespace {
@@ -37,66 +30,30 @@ const std::set<std::string> kTaskTags = {"Toilet",   "HandWash",    "ClotheWash"
 
 class TaskRings : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              (std::string("task_rings_") +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Input::Reset();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("task_rings")); }
+    void TearDown() override { shipped.Close(); }
 
     void Start(int level) {
         Engine::Get().Reset();
         UiSystem::Get().Reset();
         SV::RestoreStartValues();
-        SV::levelId = level;
-        SV::CharachterId = 0;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, 0));
         Engine::Get().RunFrame(kFrame);
         ASSERT_NE(GameController::Instance(), nullptr);
         GameController::Instance()->OkButton();
         baby = At("/Babies/Baby0");
         ASSERT_NE(baby, nullptr);
     }
-    static SceneObject* At(const std::string& path) {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         GameController::Instance()->TargetTime[std::size_t(SV::levelId - 1)] = 100.0f;
         Engine::Get().RunFrame(kFrame);
     }
     // The stick's axes toward a floor point, as seen from the camera, as a player steers.
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
-        const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     void Stop() {
         Input::SetAxis("Horizontal", 0.0f);
         Input::SetAxis("Vertical", 0.0f);

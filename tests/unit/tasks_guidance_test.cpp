@@ -3,10 +3,8 @@
 // a small made-up house for the search itself, and the shipped gameplay scene played by steering
 // the stick: from a room other than the objective's, the arrow points at the right doorway and
 // the floor trail runs through it.
-#include <unistd.h>
 #include "bh_source_paths.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <set>
 #include <string>
@@ -17,12 +15,10 @@
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/input.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
 #include "platform/physics_world.h"
 #include "platform/ui_system.h"
+#include "shipped_scene.h"
 #include "tasks/look_at.h"
 #include "tasks/path_guide.h"
 #include "tasks/room_graph.h"
@@ -325,69 +321,26 @@ TEST_F(MadeUpHouse, WithoutTheShortcutTheWayGoesRound) {
 
 class GuidanceInPlay : public ::testing::Test {
   protected:
-    std::filesystem::path dir;
-    std::string savedAssets;
+    ShippedScene shipped;
     SceneObject* baby = nullptr;
     double seconds = 0.0;
 
-    void SetUp() override {
-        Log::SetEcho(false);
-        RegisterAllClasses();
-        std::string error;
-        savedAssets = Assets::Dir();
-        Assets::SetDir(BH_SOURCE_ASSET_DIR);
-        ASSERT_TRUE(Assets::LoadLibrary(Assets::Dir(), &error)) << error;
-        dir = std::filesystem::path(::testing::TempDir()) /
-              ("guidance_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        ASSERT_TRUE(PersistentStore::Main().Open(dir.string(), &error)) << error;
-        Engine::Get().Reset();
-        UiSystem::Get().Reset();
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
-    void TearDown() override {
-        Engine::Get().Reset();
-        PersistentStore::Main().Close();
-        std::filesystem::remove_all(dir);
-        Assets::SetDir(savedAssets);
-        Input::Reset();
-        SV::RestoreStartValues();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(shipped.Open("guidance")); }
+    void TearDown() override { shipped.Close(); }
 
     void Start(int level, int character) {
-        SV::levelId = level;
-        SV::CharachterId = character;
-        std::string error;
-        ASSERT_TRUE(Engine::Get().LoadSceneNow("GamePlay", &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(ShippedScene::LoadLevel("GamePlay", level, character));
         baby = At("/Babies/Baby" + std::to_string(character));
         ASSERT_NE(baby, nullptr);
         Frame();
     }
-    SceneObject* At(const std::string& path) const {
-        return FindAbsolute(path, {Engine::Get().ActiveScene(), Engine::Get().PersistentScene()});
-    }
+    static SceneObject* At(const std::string& path) { return ShippedScene::At(path); }
     void Frame() {
         Engine::Get().RunFrame(1.0 / 60.0);
         seconds += 1.0 / 60.0;
     }
-    void TapWhatShows() {
-        for (const char* path : {"/HUD/ObjectivePanel/Card/OkButton", "/HUD/FlushButton"}) {
-            SceneObject* button = At(path);
-            if (button && button->ActiveInScene())
-                UiSystem::Get().Tap(UiSystem::Get().CenterOf(button));
-        }
-    }
-    void Steer(glm::vec2 to) {
-        const glm::vec3 here = baby->Position();
-        glm::vec2 want = to - glm::vec2(here.x, here.z);
-        if (glm::length(want) > 1e-4f) want = glm::normalize(want);
-        const SceneObject* eye = Camera::Main()->Owner();
-        const glm::vec2 right = glm::normalize(glm::vec2(eye->Right().x, eye->Right().z));
-        const glm::vec2 forward = glm::normalize(glm::vec2(eye->Forward().x, eye->Forward().z));
-        Input::SetAxis("Horizontal", glm::dot(want, right));
-        Input::SetAxis("Vertical", glm::dot(want, forward));
-    }
+    void TapWhatShows() { ShippedScene::TapShownButtons(); }
+    void Steer(glm::vec2 to) { ShippedScene::SteerToward(baby, to); }
     // Walks to each point in turn, tapping the panels that show; then stands for half a second.
     void Walk(const std::vector<glm::vec2>& route) {
         for (glm::vec2 point : route) {
