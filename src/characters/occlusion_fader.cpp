@@ -7,6 +7,7 @@
 #include "characters/smooth_follow.h"
 #include "platform/engine.h"
 #include "platform/game_time.h"
+#include "platform/golden_section.h"
 #include "platform/log.h"
 #include "platform/mesh_renderer.h"
 #include "platform/scene_object.h"
@@ -14,7 +15,6 @@
 namespace bh {
 namespace {
 
-constexpr float kGolden = 0.6180340f;
 constexpr int kSearchSteps = 24;  // the bracket shrinks below a millionth of the line
 
 // Distance from a point (in the box's frame) to the box.
@@ -45,26 +45,8 @@ bool OcclusionFader::InSight(const WorldShape& box, const glm::vec3& head, const
         return BoxDistance(glm::mix(la, lb, t), box.half) - glm::mix(headRadius, eyeRadius, t);
     };
     if (gap(0.0f) <= 0.0f || gap(1.0f) <= 0.0f) return true;
-    float lo = 0.0f, hi = 1.0f;
-    float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-    float f1 = gap(x1), f2 = gap(x2);
-    for (int i = 0; i < kSearchSteps; ++i) {
-        if (f1 <= 0.0f || f2 <= 0.0f) return true;
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - kGolden * (hi - lo);
-            f1 = gap(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + kGolden * (hi - lo);
-            f2 = gap(x2);
-        }
-    }
-    return std::min(f1, f2) <= 0.0f;
+    const auto touches = [](float value) { return value <= 0.0f; };
+    return touches(GoldenSectionSearch(gap, kSearchSteps, touches).least);
 }
 
 bool OcclusionFader::Kept(const SceneObject* object, const SceneObject* targetRoot) const {
@@ -104,6 +86,8 @@ void OcclusionFader::OnLateFrame() {
     // each frame looks again at one mesh in kStride (those few frames are far shorter than a
     // fade) and at every mesh that was in the way or is still faded, so a mesh the camera has
     // moved clear of comes back at once.
+    // The scan reads world boxes and writes only fades: each pose is checked once.
+    const SceneObject::ReadOnlyPass readOnly;
     const ComponentView<MeshRenderer> view = Engine::Get().View<MeshRenderer>();
     if (looks_.size() != view.size()) looks_.assign(view.size(), Look{true, true});
     phase_ = (phase_ + 1) % kStride;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/golden_section.h"
 #include "platform/log.h"
 #include "platform/physics_world.h"
 #include "platform/scene_object.h"
@@ -12,7 +13,6 @@ namespace bh {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
-constexpr float kGolden = 0.6180340f;
 constexpr int kGoldenIterations = 32;  // shrinks the search to ~2e-7 of the segment
 constexpr float kCoreTouch = 1e-5f;    // cores closer than this are taken as crossing
 
@@ -254,25 +254,8 @@ void ClosestSegmentBox(const glm::vec3& a, const glm::vec3& b, const WorldShape&
     };
     float t = 0.0f;
     if (glm::dot(lb - la, lb - la) > 1e-12f) {
-        float lo = 0.0f, hi = 1.0f;
-        float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-        float f1 = dist2(x1), f2 = dist2(x2);
-        for (int i = 0; i < kGoldenIterations; ++i) {
-            if (f1 < f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = hi - kGolden * (hi - lo);
-                f1 = dist2(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = lo + kGolden * (hi - lo);
-                f2 = dist2(x2);
-            }
-        }
-        t = 0.5f * (lo + hi);
+        const GoldenSection search = GoldenSectionSearch(dist2, kGoldenIterations);
+        t = 0.5f * (search.lo + search.hi);
         // The search never evaluates the very ends; they win when the minimum sits there.
         if (dist2(0.0f) <= dist2(t)) t = 0.0f;
         if (dist2(1.0f) < dist2(t)) t = 1.0f;
