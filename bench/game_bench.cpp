@@ -11,11 +11,11 @@
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "game_session.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/json_reader.h"
-#include "platform/persistent_store.h"
+#include "platform/input/input.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/json_reader.h"
+#include "platform/storage/persistent_store.h"
 
 namespace {
 

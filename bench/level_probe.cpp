@@ -17,9 +17,9 @@
 #include "game_session.h"
 #include "houseads/house_ad_server_data.h"
 #include "local_file_server.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
 
 namespace {
 

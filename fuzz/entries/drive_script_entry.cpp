@@ -7,7 +7,7 @@
 #include "app/driver.h"
 #include "app/script_lexer.h"
 #include "entries/fuzz_sandbox.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 namespace bh::fuzz {
 namespace {

@@ -3,9 +3,9 @@
 #include "entries/fuzz_sandbox.h"
 #include "houseads/house_ad_data.h"
 #include "houseads/house_ad_server_data.h"
-#include "platform/engine.h"
-#include "platform/installed_apps.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/installed_apps.h"
 
 namespace bh::fuzz {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "entries/fuzz_sandbox.h"
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 namespace bh::fuzz {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "entries/fuzz_sandbox.h"
-#include "platform/persistent_store.h"
+#include "platform/storage/persistent_store.h"
 
 namespace bh::fuzz {
 namespace {

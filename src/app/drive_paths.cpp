@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "platform/engine.h"
-#include "platform/object_path.h"
-#include "platform/registry.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object_path.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
 #include "app/drive_ui.h"
 
-#include "platform/canvas.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 

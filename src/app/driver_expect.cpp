@@ -4,14 +4,14 @@
 
 #include "app/drive_ui.h"
 #include "app/driver.h"
-#include "platform/ad_network.h"
-#include "platform/analytics_client.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
-#include "platform/registry.h"
+#include "platform/ads/ad_network.h"
+#include "platform/net/analytics_client.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/scene/registry.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

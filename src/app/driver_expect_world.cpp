@@ -6,11 +6,11 @@
 
 #include "app/driver.h"
 #include "app/euler_match.h"
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/audio_system.h"
-#include "platform/game_audio.h"
-#include "platform/ui_focus.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/game_audio.h"
+#include "platform/ui/ui_focus.h"
 
 namespace bh {
 namespace {

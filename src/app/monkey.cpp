@@ -6,15 +6,15 @@
 
 #include "app/drive_ui.h"
 #include "core/static_variables.h"
-#include "platform/ad_network.h"
-#include "platform/ad_test_network.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/network.h"
-#include "platform/persistent_store.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ad_test_network.h"
+#include "platform/input/input.h"
+#include "platform/net/network.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/canvas.h"
 
 namespace bh {
 namespace {

@@ -7,12 +7,12 @@
 #include "app/monkey_invariants.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 #include "tasks/path_guide.h"
 
 namespace bh {

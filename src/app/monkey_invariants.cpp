@@ -8,11 +8,11 @@
 #include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "menus/price_change.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_text.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_text.h"
 #include "services/ads_mediator.h"
 
 namespace bh {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/cash_ledger.h"
-#include "platform/object.h"
+#include "platform/scene/object.h"
 
 namespace bh {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "characters/joystick.h"
-#include "platform/canvas.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/scroll_view.h"
-#include "platform/ui_button.h"
-#include "platform/ui_system.h"
-#include "platform/ui_toggle.h"
+#include "platform/scene/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_toggle.h"
 
 namespace bh {
 namespace {

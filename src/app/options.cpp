@@ -11,7 +11,8 @@ const char* Options::Usage() {
            "[--seed N]\n"
            "                 [--monkey N] [--scene-dir DIR] [--assets DIR] [--no-vsync] "
            "[--analytics-url URL]\n"
-           "                 [--monkey-log FILE] [--goals] [--inline-downloads] [--version] [--help]\n";
+           "                 [--monkey-log FILE] [--goals] [--inline-downloads] [--version] "
+           "[--help]\n";
 }
 
 std::string Options::Help() {

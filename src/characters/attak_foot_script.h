@@ -2,10 +2,10 @@
 // Switches a character's kick on and off through the bool "FootAttack" of the
 // animation state machine on its object; widgets or events call the two operations.
 
-#include "platform/animator.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/animation/animator.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "characters/attak_punch_script.h"
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -1,9 +1,9 @@
 #include "characters/charachter_walking_sound_control.h"
 
 #include "core/static_variables.h"
-#include "platform/audio_source.h"
-#include "platform/log.h"
-#include "platform/player_movement.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/player_movement.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

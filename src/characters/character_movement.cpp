@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/animation.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
+#include "platform/animation/animation.h"
+#include "platform/scene/game_time.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/character_mover.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/physics/character_mover.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/static_variables.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
+#include "platform/input/input.h"
+#include "platform/system/log.h"
+#include "platform/ui/rect_transform.h"
 
 namespace bh {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/character_mover.h"
-#include "platform/rigid_body.h"
-#include "platform/scene_object.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_object.h"
 
 namespace bh {
 namespace {

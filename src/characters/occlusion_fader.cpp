@@ -5,12 +5,12 @@
 #include <glm/glm.hpp>
 
 #include "characters/smooth_follow.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/golden_section.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
-#include "platform/scene_object.h"
+#include "platform/physics/golden_section.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/scene/scene_object.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

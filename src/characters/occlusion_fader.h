@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/collider.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -8,14 +8,14 @@
 #include "core/button_controller.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/character_mover.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/physics_world.h"
-#include "platform/player_movement.h"
-#include "platform/ui_image.h"
-#include "platform/vehicle_controller.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/player_movement.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh {
 namespace {

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

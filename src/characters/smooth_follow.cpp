@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "core/static_variables.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
+#include "platform/scene/game_time.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "characters/switch_cam.h"
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

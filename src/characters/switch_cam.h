@@ -2,9 +2,9 @@
 // The camera-turn button: each press turns the camera (or the rig it hangs on) a quarter turn
 // about its own vertical axis; four presses bring it back.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,10 +1,10 @@
 #include "characters/tap_target.h"
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/physics_world.h"
-#include "platform/registry.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_object.h"
 
 namespace bh {
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event_binding.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event_binding.h"
 
 namespace bh {
 

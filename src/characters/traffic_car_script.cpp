@@ -2,9 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/log.h"
-#include "platform/nav_agent.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/nav_agent.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

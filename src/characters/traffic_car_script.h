@@ -4,10 +4,10 @@
 // last. A police car can be knocked out of action for 2 seconds of game time: its agent stops and
 // it falls under gravity, then it drives on at speed 10.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
-#include "platform/timed_sequence.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/timed_sequence.h"
 
 namespace bh {
 

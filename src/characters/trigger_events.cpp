@@ -1,7 +1,7 @@
 #include "characters/trigger_events.h"
 
-#include "platform/collider.h"
-#include "platform/registry.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event_binding.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event_binding.h"
 
 namespace bh {
 

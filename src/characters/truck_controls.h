@@ -3,8 +3,8 @@
 // Speed, LeftRight and IsReversing. A held accelerator or brake wins its input back every frame,
 // whoever else wrote it; the two steering buttons share one value, so either release straightens.
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 // A slowly spinning prop: one degree about its own vertical axis every frame, however long the
 // frame is.
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace bh {
 

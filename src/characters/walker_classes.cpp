@@ -7,7 +7,7 @@
 #include "characters/character_movement_with_pause.h"
 #include "characters/move_obj.h"
 #include "characters/vert.h"
-#include "platform/registry.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "core/background_music.h"
 
-#include "platform/game_audio.h"
+#include "platform/audio/game_audio.h"
 
 namespace bh {
 

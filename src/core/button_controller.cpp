@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/field_codec.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/ui_image.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/field_codec.h"
+#include "platform/scene/game_time.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh {
 namespace {

@@ -3,9 +3,9 @@
 // each, the award notice's OK, the scene changes, and a release of every car pedal and steering
 // button at once.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

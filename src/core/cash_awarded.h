@@ -2,9 +2,9 @@
 // Counts the level's cash award up from zero on a text, two a frame, when the completion dialog
 // shows it.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_text.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

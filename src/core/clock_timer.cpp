@@ -1,8 +1,8 @@
 #include "core/clock_timer.h"
 
-#include "platform/analog_clock.h"
-#include "platform/clock_digit_group.h"
-#include "platform/digital_clock.h"
+#include "platform/ui/analog_clock.h"
+#include "platform/ui/clock_digit_group.h"
+#include "platform/ui/digital_clock.h"
 
 namespace bh {
 namespace {

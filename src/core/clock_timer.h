@@ -3,9 +3,9 @@
 // start values each time the object becomes active, and keeps the digital clock's speed in step
 // with clockSpeed every frame.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -12,7 +12,7 @@
 #include "core/player_prf.h"
 #include "core/read_aloud.h"
 #include "core/static_variables.h"
-#include "platform/registry.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -4,12 +4,12 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/game_time.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_text.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

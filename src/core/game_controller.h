@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
-#include "platform/timed_sequence.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/timed_sequence.h"
 
 namespace bh {
 

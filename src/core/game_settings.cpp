@@ -5,10 +5,10 @@
 #include "core/cash_ledger.h"
 #include "core/player_prf.h"
 #include "core/static_variables.h"
-#include "platform/audio_system.h"
-#include "platform/game_audio.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/game_audio.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

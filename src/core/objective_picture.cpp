@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/static_variables.h"
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/ui_image.h"
+#include "platform/scene/assets.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "core/static_variables.h"
 
-#include "platform/game_time.h"
+#include "platform/scene/game_time.h"
 
 namespace bh {
 

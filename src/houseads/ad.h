@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/field_codec.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/field_codec.h"
 
 namespace bh {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/field_codec.h"
+#include "platform/scene/field_codec.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 
 #include "houseads/house_ad_server_data.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace bh {
 

@@ -4,7 +4,7 @@
 #include "houseads/house_ad_data.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/registry.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

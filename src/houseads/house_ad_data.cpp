@@ -8,12 +8,12 @@
 #include "houseads/house_ad_server_data.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/device.h"
-#include "platform/json_reader.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_image.h"
-#include "platform/web_request.h"
+#include "platform/net/web_request.h"
+#include "platform/storage/json_reader.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh {
 namespace {

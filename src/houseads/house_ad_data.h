@@ -11,8 +11,8 @@
 
 #include "houseads/ad_data.h"
 #include "houseads/my_ad.h"
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -13,8 +13,8 @@
 
 #include "houseads/ad.h"
 #include "houseads/ad_date_from_server.h"
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

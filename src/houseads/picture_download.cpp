@@ -1,6 +1,6 @@
 #include "houseads/picture_download.h"
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "houseads/picture_decoder.h"
-#include "platform/assets.h"
-#include "platform/web_request.h"
+#include "platform/net/web_request.h"
+#include "platform/scene/assets.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // Opens and closes the animated house-ad panel. It lives on the object of the house-ad catalogue
 // (or of the house-ad list), whose shows open it; the panel's close button closes it.
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A button that opens the second scene of the build (the one after the splash).
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

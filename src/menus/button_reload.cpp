@@ -1,6 +1,6 @@
 #include "menus/button_reload.h"
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A button that starts the current scene afresh; the services kept across loads stay.
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
 #include "menus/level_selection_ui.h"
 
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // The ten level buttons of the level selection: each records its level and, when that level is
 // unlocked, starts it at once behind the loading overlay.
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #include "menus/main_menu_ui_control.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "services/ads_mediator.h"
 
 namespace bh {

@@ -13,7 +13,7 @@
 #include "menus/scroll_snap_rect.h"
 #include "menus/settings_panel.h"
 #include "menus/splash_scene.h"
-#include "platform/registry.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

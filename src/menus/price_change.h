@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
-#include "platform/ui_text.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/saturating_count.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
+#include "platform/input/input.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/audio_source.h"
-#include "platform/event_binding.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_button.h"
+#include "platform/audio/audio_source.h"
+#include "platform/scene/event_binding.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_button.h"
 
 namespace bh {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/behaviour.h"
-#include "platform/rect_transform.h"
-#include "platform/registry.h"
-#include "platform/scroll_view.h"
-#include "platform/ui_image.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh {
 

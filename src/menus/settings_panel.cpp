@@ -1,9 +1,9 @@
 #include "menus/settings_panel.h"
 
 #include "core/game_settings.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_text.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

@@ -1,9 +1,9 @@
 #include "menus/splash_scene.h"
 
 #include "core/static_variables.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/network.h"
+#include "platform/net/network.h"
+#include "platform/scene/engine.h"
+#include "platform/system/device.h"
 
 namespace bh {
 

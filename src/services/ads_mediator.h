@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_event.h"
-#include "platform/banner_view.h"
-#include "platform/behaviour.h"
-#include "platform/interstitial_ad.h"
-#include "platform/registry.h"
-#include "platform/rewarded_ad.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_text.h"
+#include "platform/ads/ad_event.h"
+#include "platform/ads/banner_view.h"
+#include "platform/ads/interstitial_ad.h"
+#include "platform/ads/rewarded_ad.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "services/ads_type.h"
 #include "services/analytics_type.h"
 

@@ -3,10 +3,10 @@
 // loaded, and buttons request, show, hide and stop them through the ad mediator. The mediator
 // reports each status change to the panel its _Ads_Testing_Module field names.
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
-#include "platform/ui_text.h"
-#include "platform/ui_toggle.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_toggle.h"
 
 namespace bh {
 

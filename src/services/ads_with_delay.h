@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
-#include "platform/timed_sequence.h"
-#include "platform/ui_text.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/timed_sequence.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 

@@ -1,9 +1,9 @@
 #include "services/analytics_mediator.h"
 
-#include "platform/analytics_client.h"
-#include "platform/analytics_queue.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/net/analytics_client.h"
+#include "platform/net/analytics_queue.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "services/house_ad_link.h"
 #include "services/live_behaviours.h"
 

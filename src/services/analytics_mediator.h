@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/registry.h"
 #include "services/analytics_type.h"
 
 namespace bh {

@@ -1,9 +1,9 @@
 #include "services/house_ad_link.h"
 
-#include "platform/component.h"
-#include "platform/field_codec.h"
-#include "platform/log.h"
-#include "platform/registry.h"
+#include "platform/scene/component.h"
+#include "platform/scene/field_codec.h"
+#include "platform/scene/registry.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

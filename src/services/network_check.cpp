@@ -1,7 +1,7 @@
 #include "services/network_check.h"
 
-#include "platform/http_client.h"
-#include "platform/network.h"
+#include "platform/net/http_client.h"
+#include "platform/net/network.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 

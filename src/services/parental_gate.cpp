@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_text.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event_binding.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event_binding.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 #include "services/parental_question.h"
 
 namespace bh {

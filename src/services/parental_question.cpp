@@ -1,6 +1,6 @@
 #include "services/parental_question.h"
 
-#include "platform/random.h"
+#include "platform/scene/random.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #include "services/service_classes.h"
 
-#include "platform/ad_network_client.h"
-#include "platform/registry.h"
+#include "platform/ads/ad_network_client.h"
+#include "platform/scene/registry.h"
 #include "services/ads_mediator.h"
 #include "services/ads_testing_module.h"
 #include "services/ads_type.h"

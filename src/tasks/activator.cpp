@@ -2,8 +2,8 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "tasks/animmation_event_handler.h"
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/event_binding.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event_binding.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

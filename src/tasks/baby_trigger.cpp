@@ -4,14 +4,14 @@
 #include "core/game_controller.h"
 #include "core/saturating_count.h"
 #include "core/static_variables.h"
-#include "platform/audio_source.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
-#include "platform/persistent_store.h"
-#include "platform/screen_fader.h"
-#include "platform/ui_text.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/screen_fader.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

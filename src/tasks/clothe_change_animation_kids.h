@@ -2,9 +2,9 @@
 // The clothes of a baby model inside a cut-scene: on level 5, where the wardrobe changes the
 // baby's clothes, the model wears the new ones too.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -2,9 +2,9 @@
 // The feeder in the baby's hand once it has been found: the child sees what the baby carries.
 // (The clothes in hand follow ClotheInHand through the level controller.)
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

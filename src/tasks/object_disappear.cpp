@@ -1,7 +1,7 @@
 #include "tasks/object_disappear.h"
 
 #include "core/static_variables.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "tasks/opacity_change.h"
 
-#include "platform/ui_image.h"
+#include "platform/ui/ui_image.h"
 #include "tasks/extensions.h"
 
 namespace bh {

@@ -1,9 +1,9 @@
 #pragma once
 // Holds a picture at a fixed opacity, whatever else changes its colour.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

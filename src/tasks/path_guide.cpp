@@ -5,9 +5,9 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/ui_image.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/ui/ui_image.h"
 #include "tasks/look_at.h"
 #include "tasks/room_graph.h"
 

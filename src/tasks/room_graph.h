@@ -11,9 +11,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -5,10 +5,10 @@
 #include "core/game_controller.h"
 #include "core/objective_picture.h"
 #include "core/static_variables.h"
-#include "platform/assets.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/mesh_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "tasks/activator.h"
 
 namespace bh {

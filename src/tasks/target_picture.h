@@ -3,9 +3,9 @@
 // a round board floating over the guidance marker that is up, turned to the camera, so the child
 // matches "that picture" to "that place". Hidden while no marker is shown.
 
-#include "platform/behaviour.h"
-#include "platform/object.h"
-#include "platform/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/object.h"
+#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,15 +1,15 @@
 #include "drive_probe.h"
 
 #include "app/class_registration.h"
-#include "platform/ad_network.h"
-#include "platform/analytics_client.h"
-#include "platform/audio_system.h"
-#include "platform/collider.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
+#include "platform/ads/ad_network.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+#include "platform/net/analytics_client.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

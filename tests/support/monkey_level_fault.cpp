@@ -3,9 +3,9 @@
 #include "app/class_registration.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/engine.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
 
 namespace bh {
 

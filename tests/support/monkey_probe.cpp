@@ -1,9 +1,9 @@
 #include "monkey_probe.h"
 
 #include "app/class_registration.h"
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/persistent_store.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/storage/persistent_store.h"
 
 namespace bh {
 

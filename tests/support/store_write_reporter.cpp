@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/class_registration.h"
-#include "platform/persistent_store.h"
+#include "platform/storage/persistent_store.h"
 
 namespace bh {
 namespace {

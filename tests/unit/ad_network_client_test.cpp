@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/ad_creative.h"
-#include "platform/ad_network.h"
-#include "platform/ad_network_client.h"
-#include "platform/canvas.h"
-#include "platform/input.h"
-#include "platform/network.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/ads/ad_creative.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/ad_network_client.h"
+#include "platform/input/input.h"
+#include "platform/net/network.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

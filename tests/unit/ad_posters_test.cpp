@@ -14,13 +14,13 @@
 
 #include "bh_source_paths.h"
 #include "engine_fixture.h"
-#include "platform/ad_creative.h"
-#include "platform/ad_posters.h"
-#include "platform/assets.h"
-#include "platform/scene_object.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/ads/ad_creative.h"
+#include "platform/ads/ad_posters.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/scene_object.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/analytics_client.h"
-#include "platform/analytics_queue.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/net/analytics_client.h"
+#include "platform/net/analytics_queue.h"
+#include "platform/scene/engine.h"
+#include "platform/system/log.h"
 #include "server_ready.h"
 
 namespace bh {

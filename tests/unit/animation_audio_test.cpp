@@ -9,14 +9,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine_fixture.h"
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/audio_listener.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/camera.h"
-#include "platform/registry.h"
-#include "platform/screen_fader.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/render/camera.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/screen_fader.h"
 
 namespace bh {
 namespace {

@@ -1,6 +1,6 @@
 // Which edge smoothing a window gets: names a player may set, and the choice by the GL driver.
 
-#include "platform/sdl/anti_aliasing.h"
+#include "platform/desktop/anti_aliasing.h"
 
 #include <gtest/gtest.h>
 

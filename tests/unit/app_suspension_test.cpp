@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/app_suspension.h"
-#include "platform/audio_system.h"
-#include "platform/canvas.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
-#include "platform/registry.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+#include "platform/scene/registry.h"
+#include "platform/system/app_suspension.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/assets.h"
+#include "platform/scene/assets.h"
 
 namespace bh::test {
 namespace {

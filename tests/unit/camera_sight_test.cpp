@@ -13,12 +13,12 @@
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/mesh_renderer.h"
-#include "platform/object_path.h"
-#include "platform/physics_world.h"
-#include "platform/ui_system.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/object_path.h"
+#include "platform/ui/ui_system.h"
 #include "shipped_scene.h"
 
 namespace bh::test {

@@ -20,14 +20,14 @@
 #include "core/static_variables.h"
 #include "engine_fixture.h"
 #include "menus/on_disable_button.h"
-#include "platform/box_collider.h"
-#include "platform/character_mover.h"
-#include "platform/nav_agent.h"
-#include "platform/physics_world.h"
-#include "platform/player_movement.h"
-#include "platform/rigid_body.h"
-#include "platform/ui_image.h"
-#include "platform/vehicle_controller.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/nav_agent.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/player_movement.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
+#include "platform/ui/ui_image.h"
 
 namespace bh::test {
 namespace {

@@ -16,14 +16,14 @@
 #include "characters/walker_classes.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/audio_source.h"
-#include "platform/box_collider.h"
-#include "platform/character_mover.h"
-#include "platform/physics_world.h"
-#include "platform/registry.h"
-#include "platform/rigid_body.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/registry.h"
 
 namespace bh::test {
 namespace {

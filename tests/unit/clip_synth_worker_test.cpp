@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/sdl/clip_synth_worker.h"
-#include "platform/sound_synth.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/desktop/clip_synth_worker.h"
+#include "platform/scene/assets.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/analog_clock.h"
-#include "platform/clock_digit_group.h"
-#include "platform/digital_clock.h"
-#include "platform/registry.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/analog_clock.h"
+#include "platform/ui/clock_digit_group.h"
+#include "platform/ui/digital_clock.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh {
 namespace {

@@ -6,7 +6,7 @@
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 
 namespace bh::test {
 namespace {

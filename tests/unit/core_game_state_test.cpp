@@ -7,7 +7,7 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/game_time.h"
+#include "platform/scene/game_time.h"
 
 namespace bh::test {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/objective_picture.h"
-#include "platform/assets.h"
-#include "platform/log.h"
+#include "platform/scene/assets.h"
+#include "platform/system/log.h"
 
 namespace bh::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/player_prf.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/persistent_store.h"
+#include "platform/storage/persistent_store.h"
 
 namespace bh::test {
 namespace {

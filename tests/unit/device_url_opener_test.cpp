@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/device.h"
+#include "platform/system/device.h"
 #include "zombie_children.h"
 
 namespace bh::test {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/game_time.h"
-#include "platform/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
+#include "platform/system/log.h"
 
 namespace bh::test {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/registry.h"
+#include "platform/scene/registry.h"
 
 namespace bh::test {
 namespace {

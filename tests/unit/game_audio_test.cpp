@@ -1,16 +1,16 @@
 // The game's own sounds: the volumes of music and effects and the ducking as the mixer hears
 // them, the music carrying on across scenes that ask for the same loop, and speech ducking the
 // music for as long as it talks.
-#include "platform/game_audio.h"
+#include "platform/audio/game_audio.h"
 
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/animation.h"
-#include "platform/assets.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/input.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/input/input.h"
+#include "platform/scene/assets.h"
 
 namespace bh {
 namespace {

@@ -11,9 +11,9 @@
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/input.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_system.h"
+#include "platform/input/input.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/ui/ui_system.h"
 #include "shipped_scene.h"
 
 namespace bh::test {

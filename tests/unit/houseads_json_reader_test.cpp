@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json_reader.h"
+#include "platform/storage/json_reader.h"
 
 namespace bh {
 namespace {

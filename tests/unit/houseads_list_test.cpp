@@ -10,12 +10,12 @@
 #include "houseads/house_ad_classes.h"
 #include "houseads/house_ad_data.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/device.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh::test {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/assets.h"
-#include "platform/http_client.h"
-#include "platform/log.h"
-#include "platform/network.h"
-#include "platform/web_request.h"
+#include "platform/net/http_client.h"
+#include "platform/net/network.h"
+#include "platform/net/web_request.h"
+#include "platform/scene/assets.h"
+#include "platform/system/log.h"
 #include "server_ready.h"
 
 namespace bh {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/json_reader.h"
-#include "platform/json_text.h"
+#include "platform/storage/json_reader.h"
+#include "platform/storage/json_text.h"
 
 namespace bh::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh::test {
 namespace {

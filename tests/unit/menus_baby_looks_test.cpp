@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/static_variables.h"
-#include "platform/engine.h"
-#include "platform/mesh_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene/engine.h"
 #include "shipped_scene.h"
 
 namespace bh::test {

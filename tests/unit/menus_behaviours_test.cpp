@@ -16,11 +16,11 @@
 #include "menus/on_disable_button.h"
 #include "menus/price_change.h"
 #include "menus/splash_scene.h"
-#include "platform/device.h"
-#include "platform/persistent_store.h"
-#include "platform/registry.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/scene/registry.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace bh::test {
 namespace {

@@ -8,12 +8,12 @@
 #include "engine_fixture.h"
 #include "menus/menu_classes.h"
 #include "menus/scroll_snap_rect.h"
-#include "platform/animation.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/canvas.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_system.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh::test {
 namespace {

@@ -1,6 +1,6 @@
 // The generated meshes: sizes, normals, texture coordinates and a closed, outward-wound surface.
 
-#include "platform/sdl/mesh_builder.h"
+#include "platform/desktop/mesh_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <glm/glm.hpp>
 
 #include "engine_fixture.h"
-#include "platform/box_collider.h"
-#include "platform/character_mover.h"
-#include "platform/nav_agent.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
-#include "platform/vehicle_controller.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/nav_agent.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/vehicle_controller.h"
 
 namespace bh::test {
 namespace {

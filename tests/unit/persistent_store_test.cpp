@@ -1,4 +1,4 @@
-#include "platform/persistent_store.h"
+#include "platform/storage/persistent_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <random>
 #include <set>
 
-#include "platform/log.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/box_collider.h"
-#include "platform/character_mover.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
-#include "platform/sphere_collider.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace bh {
 namespace {

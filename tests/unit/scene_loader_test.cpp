@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "engine_fixture.h"
-#include "platform/assets.h"
-#include "platform/registry.h"
-#include "platform/scene_loader.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene_loader.h"
 
 namespace bh::test {
 namespace {

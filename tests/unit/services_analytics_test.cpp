@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "engine_fixture.h"
-#include "platform/analytics_client.h"
-#include "platform/analytics_queue.h"
+#include "platform/net/analytics_client.h"
+#include "platform/net/analytics_queue.h"
 #include "services/analytics_mediator.h"
 #include "services/service_classes.h"
 

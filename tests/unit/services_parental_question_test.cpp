@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/random.h"
+#include "platform/scene/random.h"
 #include "services/parental_question.h"
 
 namespace bh::test {

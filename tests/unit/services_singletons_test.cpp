@@ -4,7 +4,7 @@
 #include "engine_fixture.h"
 #include "houseads/house_ad_classes.h"
 #include "houseads/house_ad_server_data.h"
-#include "platform/ui_system.h"
+#include "platform/ui/ui_system.h"
 #include "services/ads_mediator.h"
 #include "services/analytics_mediator.h"
 #include "services/service_classes.h"

@@ -8,14 +8,14 @@
 #include "app/class_registration.h"
 #include "bh_source_paths.h"
 #include "core/static_variables.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object_path.h"
-#include "platform/persistent_store.h"
-#include "platform/ui_system.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object_path.h"
+#include "platform/storage/persistent_store.h"
+#include "platform/system/log.h"
+#include "platform/ui/ui_system.h"
 
 namespace bh::test {
 namespace {

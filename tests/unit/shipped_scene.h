@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 namespace bh::test {
 

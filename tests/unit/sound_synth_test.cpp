@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/log.h"
-#include "platform/sound_synth.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/scene/assets.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {

@@ -1,6 +1,6 @@
 // Read-aloud speech: English text becomes audible PCM at the game's rate, made on the speech
 // thread and never on the caller's; a newer request or a cancel drops what is no longer wanted.
-#include "platform/speech_synth.h"
+#include "platform/audio/speech_synth.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/sound_synth.h"
+#include "platform/audio/sound_synth.h"
 
 namespace bh {
 namespace {

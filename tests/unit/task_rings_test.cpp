@@ -11,12 +11,12 @@
 #include "core/game_controller.h"
 #include "core/static_variables.h"
 #include "engine_fixture.h"
-#include "platform/character_mover.h"
-#include "platform/collider.h"
-#include "platform/input.h"
-#include "platform/mesh_renderer.h"
-#include "platform/physics_world.h"
-#include "platform/ui_system.h"
+#include "platform/input/input.h"
+#include "platform/physics/character_mover.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui_system.h"
 #include "shipped_scene.h"
 
 namespace bh::test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/delayed_calls.h"
+#include "platform/scene/delayed_calls.h"
 
 namespace bh::test {
 namespace {

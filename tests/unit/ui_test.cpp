@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/canvas.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
-#include "platform/registry.h"
-#include "platform/scroll_view.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
-#include "platform/ui_toggle.h"
+#include "platform/input/input.h"
+#include "platform/scene/registry.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
+#include "platform/ui/ui_toggle.h"
 
 namespace bh {
 

@@ -1,3 +1,0 @@
-#include "platform/audio_listener.h"
-
-// The listener carries no data of its own: its presence, enabled and live, is what counts.

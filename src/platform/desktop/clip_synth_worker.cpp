@@ -1,0 +1,103 @@
+#include "platform/desktop/clip_synth_worker.h"
+
+#include <algorithm>
+
+#include "platform/audio/sound_synth.h"
+#include "platform/scene/assets.h"
+
+namespace bh {
+
+ClipSynthWorker::~ClipSynthWorker() {
+    Stop();
+}
+
+void ClipSynthWorker::Start(int threads) {
+    if (!threads_.empty() || !jobs_.empty()) return;
+    for (const std::string& name : SoundSynth::Names()) {
+        std::shared_ptr<AudioClip> clip = Assets::FindClip(name);
+        if (!clip) {
+            clip = std::make_shared<AudioClip>();
+            clip->name = name;
+            clip->loop = SoundSynth::IsLoop(name);
+            Assets::AddClip(clip);
+        }
+        jobs_.push_back(Job{clip, name, {}, false, false, false});
+    }
+    undelivered_ = jobs_.size();
+    const int count = std::clamp(threads, 1, int(std::max<std::size_t>(1, jobs_.size())));
+    for (int i = 0; i < count; ++i)
+        threads_.emplace_back([this] { Work(); });
+}
+
+// Each thread takes the next clip nobody has taken; the recipes only read shared constants, and a
+// job's samples are private to its maker until it is marked ready.
+void ClipSynthWorker::Work() {
+    for (;;) {
+        std::size_t index = 0;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (index < jobs_.size() && jobs_[index].taken)
+                ++index;
+            if (stopping_ || index >= jobs_.size()) return;
+            jobs_[index].taken = true;
+        }
+        Make(index);
+    }
+}
+
+void ClipSynthWorker::Make(std::size_t index) {
+    AudioClip made;
+    SoundSynth::Synthesize(jobs_[index].name, &made);
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_[index].samples = std::move(made.samples);
+    jobs_[index].ready = true;
+    made_.notify_all();
+}
+
+void ClipSynthWorker::DeliverLocked(Job& job) {
+    if (job.delivered || !job.ready) return;
+    job.clip->length = float(double(job.samples.size()) / SoundSynth::kSampleRate);
+    job.clip->samples = std::move(job.samples);
+    job.delivered = true;
+    --undelivered_;
+}
+
+void ClipSynthWorker::Deliver() {
+    if (undelivered_ == 0) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& job : jobs_)
+        DeliverLocked(job);
+}
+
+void ClipSynthWorker::Await(const AudioClip& clip) {
+    if (undelivered_ == 0) return;
+    auto it = std::find_if(jobs_.begin(), jobs_.end(),
+                           [&clip](const Job& j) { return j.clip.get() == &clip; });
+    if (it == jobs_.end() || it->delivered) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!it->taken) {  // wanted before any thread reached it: made here, now
+        it->taken = true;
+        lock.unlock();
+        Make(std::size_t(it - jobs_.begin()));
+        lock.lock();
+    }
+    made_.wait(lock, [&] { return it->ready; });
+    DeliverLocked(*it);
+}
+
+bool ClipSynthWorker::Finished() const {
+    return undelivered_ == 0;
+}
+
+void ClipSynthWorker::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    made_.notify_all();
+    for (std::thread& t : threads_)
+        if (t.joinable()) t.join();
+    threads_.clear();
+}
+
+}  // namespace bh

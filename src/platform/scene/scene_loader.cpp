@@ -1,0 +1,310 @@
+#include "platform/scene/scene_loader.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/scene/assets.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object_path.h"
+#include "platform/scene/registry.h"
+#include "platform/storage/json_text.h"
+
+namespace bh {
+namespace {
+
+constexpr int kMaxDepth = 64;  // nesting of objects and templates
+// Nesting of arrays and objects in one file: room for kMaxDepth objects, each a few levels deep.
+constexpr int kMaxJsonDepth = 256;
+
+class LoadError : public std::runtime_error {
+  public:
+    explicit LoadError(const std::string& what) : std::runtime_error(what) {}
+};
+
+std::map<std::string, Json>& FileCache() {
+    static std::map<std::string, Json> cache;
+    return cache;
+}
+
+const Json& ReadJsonFile(const std::string& path) {
+    auto& cache = FileCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw LoadError(path + ": cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json parsed;
+    std::string error;
+    if (!JsonText::Parse(text.str(), kMaxJsonDepth, &parsed, &error))
+        throw LoadError(path + ": not valid JSON: " + error);
+    return cache.emplace(path, std::move(parsed)).first->second;
+}
+
+std::string TemplatePath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return {};
+    return Assets::Dir() + "/templates/" + name + ".json";
+}
+
+// One component's field values waiting for the whole tree, so references can point anywhere.
+struct PendingFields {
+    Component* component = nullptr;
+    const ClassInfo* info = nullptr;
+    Json values;
+    SceneObject* holder = nullptr;
+    SceneObject* instanceRoot = nullptr;
+    std::string file;
+};
+
+class ContextResolver : public RefResolver {
+  public:
+    ContextResolver(std::vector<Scene*> scenes, SceneObject* holder, SceneObject* instanceRoot)
+        : scenes_(std::move(scenes)), holder_(holder), instanceRoot_(instanceRoot) {}
+
+    SceneObject* ResolveObject(const std::string& path, std::string* error) override {
+        SceneObject* found = nullptr;
+        if (path.rfind("~/", 0) == 0 || path == "~") {
+            found = DescendPath(instanceRoot_, SplitPath(path.substr(1)));
+        } else if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0 || path == "." ||
+                   path == "..") {
+            found = DescendPath(holder_, SplitPath(path));
+        } else if (!path.empty() && path[0] == '/') {
+            found = FindAbsolute(path, scenes_);
+            if (!found && detached_) {  // a template being made: its own root by name
+                auto parts = SplitPath(path);
+                if (!parts.empty() && parts[0] == detached_->name)
+                    found = DescendPath(detached_, parts, 1);
+            }
+        }
+        if (!found) *error = "the reference \"" + path + "\" finds no object";
+        return found;
+    }
+    void SetDetachedRoot(SceneObject* root) { detached_ = root; }
+
+  private:
+    std::vector<Scene*> scenes_;
+    SceneObject* holder_;
+    SceneObject* instanceRoot_;
+    SceneObject* detached_ = nullptr;
+};
+
+class Builder {
+  public:
+    explicit Builder(std::string file) : file_(std::move(file)) {}
+
+    std::unique_ptr<SceneObject> BuildRoot(const Json& desc) {
+        auto root = std::make_unique<SceneObject>();
+        Build(desc, root.get(), root.get(), 0);
+        return root;
+    }
+
+    void ApplyFields(const std::vector<Scene*>& scenes, SceneObject* detachedRoot) {
+        for (auto& p : pending_) {
+            ContextResolver resolver(scenes, p.holder, p.instanceRoot);
+            resolver.SetDetachedRoot(detachedRoot);
+            for (auto& [key, value] : p.values.items()) {
+                if (key == "type" || key.rfind("//", 0) == 0) continue;
+                const FieldInfo* field = p.info->FindField(key);
+                if (!field)
+                    throw LoadError(Where(p) + ": " + p.info->name + " has no field \"" + key +
+                                    "\"");
+                try {
+                    field->set(p.component, value, &resolver);
+                } catch (const FieldError& e) {
+                    throw LoadError(Where(p) + ": " + p.info->name + "." + key + ": " + e.what());
+                }
+            }
+        }
+    }
+
+  private:
+    std::string Where(const PendingFields& p) const {
+        return p.file + ": object " + p.holder->Path();
+    }
+    std::string Where(SceneObject* o) const { return file_ + ": object " + o->Path(); }
+
+    // Fills `into` (already made) from an object desc or a template instance.
+    void Build(const Json& desc, SceneObject* into, SceneObject* instanceRoot, int depth) {
+        if (depth > kMaxDepth)
+            throw LoadError(file_ + ": objects or templates nest deeper than 64 levels");
+        if (!desc.is_object())
+            throw LoadError(Where(into) + ": an object must be a JSON object, found " +
+                            DescribeJson(desc));
+        if (desc.contains("template")) {
+            BuildInstance(desc, into, depth);
+            return;
+        }
+        ApplyObjectKeys(desc, into, instanceRoot, depth, /*allowChildren=*/true);
+    }
+
+    void BuildInstance(const Json& desc, SceneObject* into, int depth) {
+        const Json& nameValue = desc["template"];
+        if (!nameValue.is_string())
+            throw LoadError(Where(into) + ": \"template\" must be a template name");
+        std::string name = nameValue.get<std::string>();
+        std::string path = TemplatePath(name);
+        if (path.empty()) throw LoadError(Where(into) + ": bad template name \"" + name + "\"");
+        for (const auto& open : templateStack_)
+            if (open == name)
+                throw LoadError(Where(into) + ": template \"" + name + "\" contains itself");
+        const Json* body = nullptr;
+        try {
+            body = &ReadJsonFile(path);
+        } catch (const LoadError& e) {
+            throw LoadError(Where(into) + ": template \"" + name + "\": " + e.what());
+        }
+        templateStack_.push_back(name);
+        std::string outerFile = file_;
+        file_ = path;
+        Build(*body, into, into, depth + 1);
+        file_ = outerFile;
+        templateStack_.pop_back();
+        // The instance's own keys override the template's.
+        ApplyObjectKeys(desc, into, into, depth, /*allowChildren=*/true);
+        if (desc.contains("override")) ApplyOverrides(desc["override"], into, depth);
+    }
+
+    void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
+        if (!overrides.is_object())
+            throw LoadError(Where(root) + ": \"override\" must map paths to changes");
+        for (auto& [path, change] : overrides.items()) {
+            SceneObject* target = DescendPath(root, SplitPath(path));
+            if (!target)
+                throw LoadError(Where(root) + ": override \"" + path +
+                                "\" finds no object in the template");
+            if (!change.is_object())
+                throw LoadError(Where(target) + ": an override must be a JSON object");
+            ApplyObjectKeys(change, target, root, depth, /*allowChildren=*/true);
+        }
+    }
+
+    void ApplyObjectKeys(const Json& desc, SceneObject* o, SceneObject* instanceRoot, int depth,
+                         bool allowChildren) {
+        static const std::vector<std::string> known = {
+            "name",  "tag",        "active",   "position", "rotation",
+            "scale", "components", "children", "template", "override"};
+        if (desc.contains("name"))
+            o->name = Text(desc, "name", o);  // first: errors name the object
+        for (auto& [key, value] : desc.items()) {
+            if (key.rfind("//", 0) == 0) continue;  // notes for people
+            if (std::find(known.begin(), known.end(), key) == known.end())
+                throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
+        }
+        if (desc.contains("tag")) o->tag = Text(desc, "tag", o);
+        if (desc.contains("active")) {
+            if (!desc["active"].is_boolean())
+                throw LoadError(Where(o) + ": \"active\" must be true or false");
+            o->SetActive(desc["active"].get<bool>());
+        }
+        Transform(desc, o);
+        if (desc.contains("components")) Components(desc["components"], o, instanceRoot);
+        if (allowChildren && desc.contains("children")) {
+            const Json& children = desc["children"];
+            if (!children.is_array()) throw LoadError(Where(o) + ": \"children\" must be a list");
+            for (const auto& childDesc : children) {
+                SceneObject* child = o->CreateChild("GameObject");
+                Build(childDesc, child, instanceRoot, depth + 1);
+            }
+        }
+    }
+
+    std::string Text(const Json& desc, const char* key, SceneObject* o) {
+        if (!desc[key].is_string()) throw LoadError(Where(o) + ": \"" + key + "\" must be a text");
+        return desc[key].get<std::string>();
+    }
+
+    void Transform(const Json& desc, SceneObject* o) {
+        try {
+            if (desc.contains("position"))
+                FieldCodec<glm::vec3>::Decode(desc["position"], o->localPosition, nullptr);
+            if (desc.contains("rotation"))
+                FieldCodec<glm::quat>::Decode(desc["rotation"], o->localRotation, nullptr);
+            if (desc.contains("scale")) {
+                const Json& s = desc["scale"];
+                if (s.is_number())
+                    o->localScale = glm::vec3(s.get<float>());
+                else
+                    FieldCodec<glm::vec3>::Decode(s, o->localScale, nullptr);
+            }
+        } catch (const FieldError& e) {
+            throw LoadError(Where(o) + ": transform: " + e.what());
+        }
+    }
+
+    void Components(const Json& list, SceneObject* o, SceneObject* instanceRoot) {
+        if (!list.is_array()) throw LoadError(Where(o) + ": \"components\" must be a list");
+        for (const auto& desc : list) {
+            if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string())
+                throw LoadError(Where(o) + ": a component needs a \"type\"");
+            std::string type = desc["type"].get<std::string>();
+            const ClassInfo* info = Registry::Find(type);
+            if (!info || !info->factory)
+                throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
+            // An instance naming a component its template already has changes that one.
+            PendingFields* existing = nullptr;
+            for (auto& p : pending_)
+                if (p.holder == o && p.info == info) existing = &p;
+            if (existing) {
+                for (auto& [key, value] : desc.items())
+                    existing->values[key] = value;
+                existing->file = file_;
+                continue;
+            }
+            Component* c = o->AddComponent(info->factory());
+            pending_.push_back(PendingFields{c, info, desc, o, instanceRoot, file_});
+        }
+    }
+
+    std::string file_;
+    std::vector<std::string> templateStack_;
+    std::vector<PendingFields> pending_;
+};
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std::string& name,
+                                              int buildIndex, std::string* error) {
+    try {
+        const Json& data = ReadJsonFile(path);
+        if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+            throw LoadError(path + ": a scene file needs an \"objects\" list");
+        auto scene = std::make_unique<Scene>(name, buildIndex);
+        Builder builder(path);
+        for (const auto& desc : data["objects"])
+            scene->AdoptRoot(builder.BuildRoot(desc));
+        builder.ApplyFields({scene.get(), Engine::Get().PersistentScene()}, nullptr);
+        return scene;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return nullptr;
+    }
+}
+
+SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* scene,
+                                      SceneObject* parent, std::string* error) {
+    try {
+        Builder builder("template " + templateName);
+        std::unique_ptr<SceneObject> root = builder.BuildRoot(Json{{"template", templateName}});
+        builder.ApplyFields({Engine::Get().ActiveScene(), Engine::Get().PersistentScene()},
+                            root.get());
+        SceneObject* raw = root.get();
+        if (parent) {
+            Scene* host = parent->OwnerScene();
+            host->AdoptRoot(std::move(root));
+            raw->SetParent(parent, false);
+        } else {
+            scene->AdoptRoot(std::move(root));
+        }
+        return raw;
+    } catch (const std::exception& e) {
+        *error = e.what();
+        return nullptr;
+    }
+}
+
+void SceneLoader::ClearCache() {
+    FileCache().clear();
+}
+
+}  // namespace bh

@@ -1,0 +1,157 @@
+#pragma once
+// A scene object: name, tag, own active flag, transform (local position, rotation, scale; parent;
+// ordered children) and components. "Active in the scene" means its own flag and all its
+// parents', inside a scene that has finished loading.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "platform/scene/object.h"
+#include "platform/scene/tag_name.h"
+
+namespace bh {
+
+class Scene;
+
+class SceneObject : public Tracked {
+  public:
+    explicit SceneObject(std::string name = "GameObject");
+    ~SceneObject() override;
+
+    std::string name;
+    TagName tag = "Untagged";  // set when the object is made; assignments are tracked
+
+    // Activity
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInScene() const { return activeInScene_; }
+    void SetActive(bool active);
+
+    // Hierarchy
+    SceneObject* Parent() const { return parent_; }
+    Scene* OwnerScene() const { return scene_; }
+    int ChildCount() const { return int(children_.size()); }
+    SceneObject* Child(int index) const;  // nullptr when out of range
+    const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+    SceneObject* FindChild(const std::string& name) const;  // direct child by name
+    // Adds a new child at the end; the caller sets it up before the scene activates it.
+    SceneObject* CreateChild(const std::string& name);
+    // Moves this object under newParent (nullptr: a root of its scene).
+    void SetParent(SceneObject* newParent, bool keepWorldPose = true);
+    int SiblingIndex() const;
+    std::string Path() const;  // "/Root/Child", for messages
+
+    // Transform, local
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
+
+    // Transform, world
+    glm::mat4 LocalMatrix() const;
+    glm::mat4 WorldMatrix() const;
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& world);
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& world);
+    glm::vec3 LossyScale() const;
+    glm::vec3 Forward() const;      // +Z of the object in world space
+    glm::vec3 Right() const;        // +X
+    glm::vec3 Up() const;           // +Y
+    glm::vec3 EulerAngles() const;  // world rotation in degrees (pitch, yaw, roll)
+    void SetEulerAngles(const glm::vec3& degrees);
+    void Rotate(const glm::vec3& degrees);  // turns by angles about its own axes
+    void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = glm::vec3(0, 1, 0));
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+    // Components
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* Add() {
+        return static_cast<T*>(AddComponent(std::make_unique<T>()));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    bool IsDestroyPending() const { return destroyPending_; }
+    // Changes whenever the world pose changes (caches built on the pose compare it).
+    std::uint64_t PoseStamp() const;
+
+    // While one lives, no transform may be written: a pose checked once stands for the rest of
+    // the pass instead of being checked again for every object below it. Physics scans that read
+    // many shapes and run no game code hold one. Passes may nest.
+    class ReadOnlyPass {
+      public:
+        ReadOnlyPass();
+        ~ReadOnlyPass();
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+    };
+
+  private:
+    // The world pose, worked out again only when a local transform on the way to the root has
+    // changed: the local fields are plain members, so each read compares them with the copy the
+    // pose was made from (bit for bit, so the result is exactly what a fresh computation gives).
+    struct WorldPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const SceneObject* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        std::uint64_t stamp = 0;        // 0: never worked out; otherwise unique to this pose
+        std::uint64_t checkedPass = 0;  // the read-only pass in which it was last checked
+        glm::mat4 world{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 worldScale{1.0f};
+        glm::mat4 inverseWorld{1.0f};  // made on first use
+        bool hasInverse = false;
+    };
+    const WorldPose& Pose() const;
+    const WorldPose& CheckedPose() const;  // compares the local fields, remakes when changed
+    const glm::mat4& InverseWorld() const;
+
+    friend class Scene;
+    friend class Engine;
+    void PropagateActive(bool parentActive);
+    void AttachTo(Scene* scene);
+    void NotifyDestroying();
+    std::unique_ptr<SceneObject> DetachFromParent();
+
+    bool activeSelf_ = true;
+    bool activeInScene_ = false;
+    bool destroyPending_ = false;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    mutable WorldPose pose_;
+};
+
+template <class T>
+T* SceneObject::GetInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInScene_) return nullptr;
+    if (T* t = Get<T>()) return t;
+    for (auto& child : children_)
+        if (T* t = child->GetInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+}  // namespace bh
