@@ -16,10 +16,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_shader.h"
-#include "platform/desktop/text_atlas.h"
-#include "platform/scene/object.h"
-#include "platform/ui/rect_transform.h"
+#include "../scene/object.h"
+#include "../ui/rect_transform.h"
+#include "gl_shader.h"
+#include "text_atlas.h"
 
 namespace bh {
 
