@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scene/records.h"
 #include "platform/system/log.h"
+#include "platform/system/records.h"
 
 extern char** environ;
 
