@@ -5,8 +5,8 @@
 #include "core/game_controller.h"
 #include "core/saturating_count.h"
 #include "core/static_variables.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_text.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace bh {
 

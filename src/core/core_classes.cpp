@@ -12,7 +12,7 @@
 #include "core/player_prf.h"
 #include "core/read_aloud.h"
 #include "core/static_variables.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

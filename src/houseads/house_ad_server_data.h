@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "houseads/ad.h"
 #include "houseads/ad_date_from_server.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #include "services/ads_with_delay.h"
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 #include "services/live_behaviours.h"

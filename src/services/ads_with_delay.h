@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/timed_sequence.h"
-#include "platform/ui/ui_text.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 
 namespace bh {
 

@@ -1,9 +1,8 @@
 #include "services/analytics_mediator.h"
 
-#include "platform/net/analytics_client.h"
-#include "platform/net/analytics_queue.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/net.h"
+#include "engine/scene.h"
 #include "services/house_ad_link.h"
 #include "services/live_behaviours.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "services/analytics_type.h"
 
 namespace bh {

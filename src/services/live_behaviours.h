@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/scene/engine.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/net/analytics_client.h"
 
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {

@@ -5,8 +5,8 @@
 #include <ctime>
 
 #include "platform/backend/backend.h"
-#include "platform/scene/records.h"
 #include "platform/system/log.h"
+#include "platform/system/records.h"
 
 namespace bh {
 
