@@ -8,6 +8,7 @@
 #include "characters/vehicle_classes.h"
 #include "characters/walker_classes.h"
 #include "platform/physics/player_movement.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_system.h"
 
@@ -27,7 +28,9 @@ void RegisterCharacterClasses() {
     Registry::Register<OcclusionFader>("OcclusionFader");
     Registry::Register<TapTarget>("TapTarget");
     Registry::Register<TriggerEvents>("TriggerEvents");
-    UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    EngineContext::Wire([] {
+        UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    });
     RegisterWalkerClasses();
     RegisterVehicleClasses();
 }
