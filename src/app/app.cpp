@@ -28,6 +28,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/random.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/persistent_store.h"
@@ -242,11 +243,12 @@ int RunApp(int argc, char** argv) {
     if (options.headless && options.script.empty() && !options.monkey)
         return Fail(Driver::kScriptError, "--headless needs --script FILE (or -) or --monkey N");
 
-    std::unique_ptr<Backend> backend = MakeBackend(options);
-    Backend::SetCurrent(backend.get());
-    int status = Start(options, *backend);
-    Backend::SetCurrent(nullptr);
-    return status;
+    // The one owner of the engine's parts for this run: they end in its stated order when the run
+    // does, before the process exits.
+    EngineContext context;
+    EngineContext::Scope current(context);
+    context.SetBackend(MakeBackend(options));
+    return Start(options, context.backend());
 }
 
 }  // namespace bh

@@ -27,7 +27,9 @@ void RegisterCharacterClasses() {
     Registry::Register<OcclusionFader>("OcclusionFader");
     Registry::Register<TapTarget>("TapTarget");
     Registry::Register<TriggerEvents>("TriggerEvents");
-    UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    EngineContext::Wire([] {
+        UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    });
     RegisterWalkerClasses();
     RegisterVehicleClasses();
 }

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"
 
@@ -51,14 +53,17 @@ class BackendSeam : public ::testing::Test {
     void SetUp() override {
         Log::SetEcho(false);
         Device::Reset();
-        Backend::SetCurrent(&backend);
+        auto made = std::make_unique<RecordingBackend>();
+        backend = made.get();
+        context.SetBackend(std::move(made));
     }
     void TearDown() override {
-        Backend::SetCurrent(nullptr);
         Device::Reset();
         Device::SetDataDir(".");
     }
-    RecordingBackend backend;
+    EngineContext context;
+    EngineContext::Scope current{context};
+    RecordingBackend* backend = nullptr;
 };
 
 TEST_F(BackendSeam, OnlyCheckedAddressesReachTheHandler) {
@@ -76,16 +81,16 @@ TEST_F(BackendSeam, OnlyCheckedAddressesReachTheHandler) {
         {"https://example.com/\nrm -rf /", false},
     };
     for (const auto& c : cases) {
-        backend.launched.clear();
+        backend->launched.clear();
         const bool opened = Device::OpenUrl(c.url);
         EXPECT_EQ(opened, c.launched) << c.url;
-        EXPECT_EQ(backend.launched.size(), c.launched ? 1u : 0u) << c.url;
+        EXPECT_EQ(backend->launched.size(), c.launched ? 1u : 0u) << c.url;
     }
     EXPECT_EQ(Device::OpenedUrls().size(), 3u);
 }
 
 TEST_F(BackendSeam, AHandlerThatFailsIsReportedAsFailedButStillRecorded) {
-    backend.launchWorks = false;
+    backend->launchWorks = false;
     EXPECT_FALSE(Device::OpenUrl("https://example.com/"));
     ASSERT_EQ(Device::OpenedUrls().size(), 1u);
     EXPECT_EQ(Device::OpenedUrls()[0].url, "https://example.com/");
@@ -96,11 +101,11 @@ TEST_F(BackendSeam, ScreenshotsGoToTheDataDirectoryAtABoundedScale) {
     std::string error;
     ASSERT_TRUE(Device::CaptureScreenshot("shot.png", 20, &error));
     ASSERT_TRUE(Device::CaptureScreenshot("/abs/shot.png", 0, &error));
-    ASSERT_EQ(backend.captures.size(), 2u);
-    EXPECT_EQ(backend.captures[0].path, "/tmp/bh_seam_data/shot.png");
-    EXPECT_EQ(backend.captures[0].scale, 8);
-    EXPECT_EQ(backend.captures[1].path, "/abs/shot.png");
-    EXPECT_EQ(backend.captures[1].scale, 1);
+    ASSERT_EQ(backend->captures.size(), 2u);
+    EXPECT_EQ(backend->captures[0].path, "/tmp/bh_seam_data/shot.png");
+    EXPECT_EQ(backend->captures[0].scale, 8);
+    EXPECT_EQ(backend->captures[1].path, "/abs/shot.png");
+    EXPECT_EQ(backend->captures[1].scale, 1);
 }
 
 // Reads the width and height from a PNG's header.
@@ -122,9 +127,10 @@ bool PngSize(const std::string& path, int* w, int* h) {
 
 TEST(HeadlessBackend, NeverLaunchesAndWritesABlankFrameOfTheScreensSize) {
     Log::SetEcho(false);
-    HeadlessBackend headless;
-    Backend::SetCurrent(&headless);
-    EXPECT_FALSE(headless.HasScreen());
+    EngineContext context;  // its backend is a headless one until told otherwise
+    EngineContext::Scope current(context);
+    EXPECT_FALSE(Backend::Current().HasScreen());
+    EXPECT_NE(dynamic_cast<HeadlessBackend*>(&Backend::Current()), nullptr);
     EXPECT_TRUE(Device::OpenUrl("https://example.com/"));
     EXPECT_EQ(Device::OpenedUrls().size(), 1u);
 
@@ -141,7 +147,6 @@ TEST(HeadlessBackend, NeverLaunchesAndWritesABlankFrameOfTheScreensSize) {
     EXPECT_FALSE(Device::CaptureScreenshot((dir / "missing" / "shot.png").string(), 1, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 
-    Backend::SetCurrent(nullptr);
     Device::Reset();
     fs::remove_all(dir);
 }

@@ -66,9 +66,9 @@ class Backend {
     // not be shown (the message is on standard error in any case).
     virtual bool ShowError(const std::string& title, const std::string& message) = 0;
 
-    // The backend the game runs on. Before one is set (unit tests), a headless one answers.
+    // The backend the game runs on, held by the current engine context (a headless one until the
+    // app sets its own).
     static Backend& Current();
-    static void SetCurrent(Backend* backend);
 };
 
 }  // namespace bh

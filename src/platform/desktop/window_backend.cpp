@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_controllers.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/app_focus.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"
@@ -178,10 +179,12 @@ bool WindowBackend::Open(const BackendOptions& options, std::string* error) {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        Engine::Get().AddFrameHook(FramePhase::Render, [] {
-            if (!g_open) return;
-            g_open->sounds.Deliver();
-            g_open->Draw();
+        EngineContext::Wire([] {
+            Engine::Get().AddFrameHook(FramePhase::Render, [] {
+                if (!g_open) return;
+                g_open->sounds.Deliver();
+                g_open->Draw();
+            });
         });
     }
     m.UpdateScreen();

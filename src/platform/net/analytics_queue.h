@@ -67,6 +67,7 @@ class AnalyticsQueue {
     AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
 
   private:
+    friend class EngineContext;  // the one owner makes it
     AnalyticsQueue();
 
     bool OpenDatabase(const std::string& path, std::string* error);

@@ -61,6 +61,7 @@ class PhysicsWorld {
     std::size_t ContactCount() const { return contacts_.size(); }
 
   private:
+    friend class EngineContext;  // the one owner makes it
     PhysicsWorld() = default;
 
     enum class EventKind { Enter, Stay, Exit };

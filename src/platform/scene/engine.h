@@ -122,6 +122,7 @@ class Engine {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     Engine();
     void RunPhase(FramePhase phase);
     // The behaviours whose class overrides the hook, in scene order (cached until objects or

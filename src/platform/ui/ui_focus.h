@@ -45,6 +45,7 @@ class UiFocus {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     UiFocus() = default;
     bool IsFocusable(const SceneObject* o) const;
     SceneObject* Nearest(SceneObject* from, glm::vec2 direction) const;

@@ -95,6 +95,7 @@ class UiSystem {
     void IgnorePressesFor(double seconds);
 
   private:
+    friend class EngineContext;  // the one owner makes it
     UiSystem() = default;
 
     struct Pointer {
