@@ -45,8 +45,8 @@ set(BH_FILE_USES_physics/player_movement.cpp animation input render ui)
 # Game code includes the engine only through its API ("engine/<subsystem>.h"). The services
 # (connectivity, analytics, ads, house ads) sit under the gameplay folders and never include them.
 set(BH_GAME_FOLDERS core tasks characters menus services houseads)
-set(BH_GAME_USES_services engine core)
-set(BH_GAME_USES_houseads engine services core)
+set(BH_GAME_USES_services engine)
+set(BH_GAME_USES_houseads engine services)
 set(BH_GAME_USES_core engine services houseads)
 set(BH_GAME_USES_tasks engine core services houseads)
 set(BH_GAME_USES_characters engine core services houseads)

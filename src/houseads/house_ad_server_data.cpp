@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/saturating_count.h"
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/net.h"
@@ -17,6 +16,7 @@
 #include "services/ads_mediator.h"
 #include "services/analytics_mediator.h"
 #include "services/live_behaviours.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

@@ -3,9 +3,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include "core/cash_ledger.h"
-#include "core/saturating_count.h"
-#include "core/static_variables.h"
 #include "engine/ads.h"
 #include "engine/animation.h"
 #include "engine/device.h"
@@ -18,6 +15,7 @@
 #include "services/analytics_mediator.h"
 #include "services/house_ad_link.h"
 #include "services/live_behaviours.h"
+#include "services/reward_payer.h"
 
 namespace bh {
 namespace {
@@ -430,11 +428,7 @@ void Ads_Mediator::ShowRewardCollectPanel() {
 
 void Ads_Mediator::GetCashPanel_Collect() {
     SetActive(GetCashPanel, false);
-    PersistentStore& store = PersistentStore::Main();
-    const int before = store.GetInt(StaticVariables::Cash);
-    const int after = SaturatingCount::Add(before, cash_rewardValue);
-    store.SetInt(StaticVariables::Cash, after);
-    CashLedger::Report(CashReason::RewardCollected, before, after);
+    RewardPayer::Pay(cash_rewardValue);
 }
 
 // ---- Rating prompt ----------------------------------------------------------------------------
