@@ -4,11 +4,14 @@
 
 # ---- The engine (src/platform/<folder>) --------------------------------------------------------
 # The log and the device are the base; storage sits on the log; scene (objects, behaviours, the
-# engine, scene data) on both; the subsystems on scene; net, then ads, on top; the backends and the
+# engine, scene data) on both; the backend interface under them all; the subsystems on scene; net, then ads, on top; the backends and the
 # game's API on everything but the backends.
-set(BH_ENGINE_FOLDERS system storage scene input audio physics render ui animation net ads
-    desktop api)
-set(BH_ENGINE_USES_system "")
+set(BH_ENGINE_FOLDERS backend system storage scene input audio physics render ui animation net ads
+    desktop headless api)
+# The backend interface is what differs per platform; it names no other part of the engine.
+set(BH_ENGINE_USES_backend "")
+# The device opens links and takes screenshots through the backend.
+set(BH_ENGINE_USES_system backend)
 set(BH_ENGINE_USES_storage system)
 set(BH_ENGINE_USES_scene system storage)
 set(BH_ENGINE_USES_input system scene)
@@ -23,9 +26,12 @@ set(BH_ENGINE_USES_net system storage scene)
 # The built-in test network draws its ads with the UI's widgets.
 set(BH_ENGINE_USES_ads system scene net ui)
 set(BH_ENGINE_USES_desktop ALL)
+set(BH_ENGINE_USES_headless ALL)
 set(BH_ENGINE_USES_api system storage scene input audio physics render ui animation net ads)
 
 # Files that reach past their folder's row, each for its own reason.
+# Until the app installs a backend, the engine runs on the headless one (unit tests, tools).
+set(BH_FILE_USES_backend/backend.cpp headless)
 # Focus and suspension stand the whole game still (time, sound, input, the pointer path).
 set(BH_FILE_USES_system/app_focus.cpp audio)
 set(BH_FILE_USES_system/app_suspension.cpp scene audio input ui)

@@ -467,7 +467,7 @@ void Ads_Mediator::ResetSubmitButton() {
     if (!Review_SubBtn) return;
     SceneObject* submit = Review_SubBtn->Owner();
     if (auto* pulse = submit->Get<Animation>()) pulse->SetEnabled(false);
-    submit->localScale = glm::vec3(1.0f);
+    submit->SetLocalScale(glm::vec3(1.0f));
 }
 
 // ---- Service panels and links -----------------------------------------------------------------

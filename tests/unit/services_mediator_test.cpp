@@ -176,12 +176,12 @@ TEST_F(ServicesTest, DecliningStopsThePulseAtNormalSize) {
     mediator->Star_Pressed(2);
     EXPECT_TRUE(mediator->Review_SubBtn->interactable);
     Frames(15);  // a quarter into the pulse
-    ASSERT_GT(submit->localScale.x, 1.05f);
+    ASSERT_GT(submit->LocalScale().x, 1.05f);
     mediator->Review_NoThanks();
-    EXPECT_EQ(submit->localScale, glm::vec3(1.0f));
+    EXPECT_EQ(submit->LocalScale(), glm::vec3(1.0f));
     EXPECT_FALSE(submit->Get<Animation>()->Enabled());
     Frames(10);
-    EXPECT_EQ(submit->localScale, glm::vec3(1.0f));
+    EXPECT_EQ(submit->LocalScale(), glm::vec3(1.0f));
 }
 
 TEST_F(ServicesTest, StarColoursFollowTheNumberChosen) {
