@@ -3,9 +3,9 @@
 # own files. A new folder needs a row here before the check passes.
 
 # ---- The engine (src/platform/<folder>) --------------------------------------------------------
-# The log and the device are the base; storage sits on the log; scene (objects, behaviours, the
-# engine, scene data) on both; the backend interface under them all; the subsystems on scene; net, then ads, on top; the backends and the
-# game's API on everything but the backends.
+# The backend interface is under them all; the log and the device are the base above it; storage
+# sits on the log; scene (objects, behaviours, the engine, scene data) on both; the subsystems on
+# scene; net, then ads, on top; the backends and the game's API on everything but the backends.
 set(BH_ENGINE_FOLDERS backend system storage scene input audio physics render ui animation net ads
     desktop headless api)
 # The backend interface is what differs per platform; it names no other part of the engine.
@@ -51,8 +51,8 @@ set(BH_FILE_USES_physics/player_movement.cpp animation input render ui)
 # Game code includes the engine only through its API ("engine/<subsystem>.h"). The services
 # (connectivity, analytics, ads, house ads) sit under the gameplay folders and never include them.
 set(BH_GAME_FOLDERS core tasks characters menus services houseads)
-set(BH_GAME_USES_services engine core)
-set(BH_GAME_USES_houseads engine services core)
+set(BH_GAME_USES_services engine)
+set(BH_GAME_USES_houseads engine services)
 set(BH_GAME_USES_core engine services houseads)
 set(BH_GAME_USES_tasks engine core services houseads)
 set(BH_GAME_USES_characters engine core services houseads)

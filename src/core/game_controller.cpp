@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "core/cash_ledger.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -20,6 +19,7 @@
 #include "services/analytics_mediator.h"
 #include "services/analytics_type.h"
 #include "services/house_ad_link.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

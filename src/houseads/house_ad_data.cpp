@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/saturating_count.h"
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/net.h"
@@ -13,6 +12,7 @@
 #include "houseads/house_ad_server_data.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/ui.h"
 #include "services/ads_type.h"
 #include "services/analytics_type.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
@@ -159,6 +160,7 @@ class Ads_Mediator : public Behaviour {
     std::string lastWarning_;
     static inline bool instantiated = false;
     static inline bool IsPersistent = true;
+    static PersistentSingleton<Ads_Mediator>::Slots SingletonSlots();
 
     void Ads_Startup();
     void RequestBanner();

@@ -2,7 +2,6 @@
 
 #include "core/cash_ledger.h"
 #include "core/game_controller.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -11,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/storage.h"
 #include "engine/ui.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {
