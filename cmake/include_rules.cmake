@@ -30,8 +30,14 @@ set(BH_ENGINE_USES_headless ALL)
 set(BH_ENGINE_USES_api system storage scene input audio physics render ui animation net ads)
 
 # Files that reach past their folder's row, each for its own reason.
-# Until the app installs a backend, the engine runs on the headless one (unit tests, tools).
-set(BH_FILE_USES_backend/backend.cpp headless)
+# Until the app installs a backend, the engine runs on the headless one (unit tests, tools); the
+# backend in use is held by the engine's context.
+set(BH_FILE_USES_backend/backend.cpp headless scene)
+# The engine's context owns every part of the engine and states the order they are made and
+# torn down in, so it sees them all.
+set(BH_FILE_USES_scene/engine_context.cpp ALL)
+# The main store is one of the parts the context holds.
+set(BH_FILE_USES_storage/persistent_store.cpp scene)
 # Focus and suspension stand the whole game still (time, sound, input, the pointer path).
 set(BH_FILE_USES_system/app_focus.cpp audio)
 set(BH_FILE_USES_system/app_suspension.cpp scene audio input ui)
