@@ -57,8 +57,26 @@ bool OcclusionFader::Kept(const SceneObject* object, const SceneObject* targetRo
     return false;
 }
 
-bool OcclusionFader::InTheWay(const MeshRenderer& r, const SightLines& sight) const {
-    if (!r.IsActiveAndEnabled() || !BoundsOverlap(r.WorldBounds(), sight.bounds, 0.0f))
+const Bounds& OcclusionFader::WorldBoundsOf(std::size_t index, const MeshRenderer& r) {
+    Box& box = boxes_[index];
+    const std::uint64_t stamp = r.Owner() ? r.Owner()->PoseStamp() : 0;
+    if (stamp == 0 || box.stamp != stamp || box.mesh != int(r.mesh)) {
+        box.bounds = r.WorldBounds();
+        box.stamp = stamp;
+        box.mesh = int(r.mesh);
+    }
+    return box.bounds;
+}
+
+void OcclusionFader::Watch(std::size_t index) {
+    Look& look = looks_[index];
+    if (look.listed || (!look.inTheWay && !look.faded)) return;
+    look.listed = true;
+    watched_.insert(std::lower_bound(watched_.begin(), watched_.end(), index), index);
+}
+
+bool OcclusionFader::InTheWay(std::size_t index, const MeshRenderer& r, const SightLines& sight) {
+    if (!r.IsActiveAndEnabled() || !BoundsOverlap(WorldBoundsOf(index, r), sight.bounds, 0.0f))
         return false;
     const WorldShape box = r.WorldBox();
     return (InSight(box, sight.head, sight.eye, sightRadius, nearRadius) ||
@@ -88,23 +106,38 @@ void OcclusionFader::OnLateFrame() {
     // The scan reads world boxes and writes only fades: each pose is checked once.
     const SceneObject::ReadOnlyPass readOnly;
     const ComponentView<MeshRenderer> view = Engine::Get().View<MeshRenderer>();
-    if (looks_.size() != view.size()) looks_.assign(view.size(), Look{true, true});
+    if (looks_.size() != view.size()) {
+        looks_.assign(view.size(), Look{true, true, false});
+        boxes_.assign(view.size(), Box{});
+        watched_.clear();
+        watched_.reserve(view.size());
+        for (std::size_t i = 0; i < view.size(); ++i)
+            Watch(i);
+    }
     phase_ = (phase_ + 1) % kStride;
     for (std::size_t i = phase_; i < view.size(); i += kStride) {
-        looks_[i].inTheWay = target && InTheWay(*view[i], sight);
+        looks_[i].inTheWay = target && InTheWay(i, *view[i], sight);
         looks_[i].faded = view[i]->fade < 1.0f;  // also picks up a mesh the view moved
+        Watch(i);
     }
-    for (std::size_t i = 0; i < view.size(); ++i) {
+    // The watched meshes in view order; those now clear and unfaded leave the list.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < watched_.size(); ++k) {
+        const std::size_t i = watched_[k];
         Look& look = looks_[i];
-        if (!look.inTheWay && !look.faded) continue;
-        MeshRenderer* r = view[i];
-        if (i % kStride != phase_) look.inTheWay = target && InTheWay(*r, sight);
-        const float wanted = look.inTheWay ? faded : 1.0f;
-        if (r->fade != wanted)
-            r->fade = r->fade < wanted ? std::min(r->fade + step, wanted)
-                                       : std::max(r->fade - step, wanted);
-        look.faded = r->fade < 1.0f;
+        if (look.inTheWay || look.faded) {
+            MeshRenderer* r = view[i];
+            if (i % kStride != phase_) look.inTheWay = target && InTheWay(i, *r, sight);
+            const float wanted = look.inTheWay ? faded : 1.0f;
+            if (r->fade != wanted)
+                r->fade = r->fade < wanted ? std::min(r->fade + step, wanted)
+                                           : std::max(r->fade - step, wanted);
+            look.faded = r->fade < 1.0f;
+        }
+        look.listed = look.inTheWay || look.faded;
+        if (look.listed) watched_[kept++] = i;
     }
+    watched_.resize(kept);
 }
 
 void OcclusionFader::Bind(ClassBinder<OcclusionFader>& b) {

@@ -5,6 +5,7 @@
 // what the camera sees through changes. Each sight line (to the head, and to the body) is a narrow
 // cone, widest at the camera, so a ceiling fan or a wall top just in front of the lens clears too.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics.h"
@@ -45,15 +46,28 @@ class OcclusionFader : public Behaviour {
     struct Look {               // what the fader knows of one mesh of the view
         bool inTheWay = false;  // at its last look
         bool faded = false;     // its fade is below 1
+        bool listed = false;    // in watched_
+    };
+    // A mesh's world box, kept while its pose and shape stay: most of the house never moves.
+    struct Box {
+        std::uint64_t stamp = 0;  // the pose it was made from; 0: not made
+        int mesh = -1;
+        Bounds bounds;
     };
     static constexpr std::size_t kStride = 8;
 
-    bool InTheWay(const MeshRenderer& renderer, const SightLines& sight) const;
+    bool InTheWay(std::size_t index, const MeshRenderer& renderer, const SightLines& sight);
+    const Bounds& WorldBoundsOf(std::size_t index, const MeshRenderer& renderer);
+    void Watch(std::size_t index);
     bool Kept(const SceneObject* object, const SceneObject* targetRoot) const;
 
     SmoothFollow* follow_ = nullptr;
     std::vector<Look> looks_;  // by each mesh's place in the view
-    std::size_t phase_ = 0;    // which meshes this frame looks at again
+    std::vector<Box> boxes_;   // likewise
+    // The meshes in the way or faded at their last look, ascending: only these are looked at
+    // every frame.
+    std::vector<std::size_t> watched_;
+    std::size_t phase_ = 0;  // which meshes this frame looks at again
 };
 
 }  // namespace bh

@@ -237,5 +237,27 @@ TEST_F(CameraSight, FadedMeshesComeBackWhenClear) {
     EXPECT_EQ(stillFaded, 0) << which;
 }
 
+// A mesh that moves into the sight line after the fader has known it as clear of it (the house
+// mostly stands still, so boxes are kept between looks) fades all the same, and comes back once
+// it has moved out of the way again.
+TEST_F(CameraSight, AMeshMovedIntoTheWayFadesAndComesBack) {
+    StandAndSettle({1.5f, -6.6f}, 0.0f);
+    ASSERT_EQ(MeshesInTheWay(), "");
+    SceneObject* wall = FindAbsolute("/House/Shell/NorthWall", {Engine::Get().ActiveScene()});
+    const MeshRenderer* mesh = wall->Get<MeshRenderer>();
+    ASSERT_EQ(mesh->EffectiveOpacity(), 1.0f);
+    const glm::vec3 home = wall->Position();
+    const glm::vec3 head = target->Position() + glm::vec3(0.0f, kHeadRise, 0.0f);
+    wall->SetPosition(glm::mix(eye->Position(), head, 0.5f));
+    for (int i = 0; i < 60; ++i)
+        Engine::Get().RunFrame(kFrame);
+    EXPECT_LT(mesh->EffectiveOpacity(), 0.5f);
+    EXPECT_EQ(MeshesInTheWay(), "");
+    wall->SetPosition(home);
+    for (int i = 0; i < 60; ++i)
+        Engine::Get().RunFrame(kFrame);
+    EXPECT_EQ(mesh->EffectiveOpacity(), 1.0f);
+}
+
 }  // namespace
 }  // namespace bh::test

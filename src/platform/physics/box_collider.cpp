@@ -23,6 +23,7 @@ void BoxCollider::Bind(ClassBinder<BoxCollider>& b) {
         [](BoxCollider& c, const glm::vec3& v) {
             for (int i = 0; i < 3; ++i)
                 c.size[i] = CheckedExtent(v[i], "size", c);
+            c.ShapeEdited();
         });
 }
 

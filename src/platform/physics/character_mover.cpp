@@ -145,14 +145,20 @@ void CharacterMover::CollectBlockers(const Walk& walk, const glm::vec3& motion) 
     const glm::vec3 middle = walk.capsule.center + 0.5f * motion;
     const float reach =
         0.5f * glm::length(motion) + BoundingRadius(walk.capsule) + stepOffset + kGroundProbe;
-    const auto& colliders = PhysicsWorld::Get().Colliders();
+    PhysicsWorld& world = PhysicsWorld::Get();
+    const auto& colliders = world.Colliders();
     // Room for every collider at once, so the lists never grow in the middle of play.
     if (blockers_.capacity() < colliders.size()) blockers_.reserve(colliders.size());
     if (hits_.capacity() < colliders.size()) hits_.reserve(colliders.size());
     blockers_.clear();
-    // The cheap flags and the distance first; the walks up the hierarchy only for what is near.
+    // The grid gives what can be that near, in scene order; the cheap flags and the distance
+    // first, the walks up the hierarchy only for what is near.
+    const std::vector<std::uint32_t>& near =
+        world.CollidersNear(glm::vec2(middle.x - reach, middle.z - reach),
+                            glm::vec2(middle.x + reach, middle.z + reach));
     const SceneObject::ReadOnlyPass reading;  // only shapes are read below
-    for (Collider* c : colliders) {
+    for (std::uint32_t i : near) {
+        Collider* c = colliders[i];
         if (c == this || !c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
         const PosedShape& posed = c->Posed();
         float r = reach + posed.reach;
@@ -324,13 +330,24 @@ void CharacterMover::ReportHits() {
 }
 
 void CharacterMover::Bind(ClassBinder<CharacterMover>& b) {
-    b.Field("center", static_cast<glm::vec3 CharacterMover::*>(&CharacterMover::center));
+    b.Property<glm::vec3>(
+        "center", [](const CharacterMover& m) { return m.center; },
+        [](CharacterMover& m, const glm::vec3& v) {
+            m.center = v;
+            m.ShapeEdited();
+        });
     b.Property<float>(
         "radius", [](const CharacterMover& m) { return m.radius; },
-        [](CharacterMover& m, const float& v) { m.radius = CheckedExtent(v, "radius", m); });
+        [](CharacterMover& m, const float& v) {
+            m.radius = CheckedExtent(v, "radius", m);
+            m.ShapeEdited();
+        });
     b.Property<float>(
         "height", [](const CharacterMover& m) { return m.height; },
-        [](CharacterMover& m, const float& v) { m.height = CheckedExtent(v, "height", m); });
+        [](CharacterMover& m, const float& v) {
+            m.height = CheckedExtent(v, "height", m);
+            m.ShapeEdited();
+        });
     b.Property<float>(
         "stepOffset", [](const CharacterMover& m) { return m.stepOffset; },
         [](CharacterMover& m, const float& v) {

@@ -394,6 +394,10 @@ bool Collider::SameBody(const Collider& other) const {
     return false;
 }
 
+void Collider::ShapeEdited() {
+    PhysicsWorld::Get().ColliderEdited(*this);
+}
+
 void Collider::OnDestroying() {
     PhysicsWorld::Get().ForgetCollider(*this);
 }

@@ -112,6 +112,10 @@ class Collider : public Component {
     // True when other sits on this collider's object, or on one above or below it in the
     // hierarchy: such colliders move together and never push or touch each other.
     bool SameBody(const Collider& other) const;
+    // A size field (center, size, radius, height) was changed after the scene went live: the
+    // physics world's grid links the collider again by its new shape. The bound fields call it;
+    // code that writes them directly calls it too.
+    void ShapeEdited();
 
   protected:
     void OnDestroying() override;
@@ -125,7 +129,12 @@ class Collider : public Component {
     template <class T>
     static void BindCommon(ClassBinder<T>& b) {
         b.Field("isTrigger", static_cast<bool T::*>(&T::isTrigger));
-        b.Field("center", static_cast<glm::vec3 T::*>(&T::center));
+        b.template Property<glm::vec3>(
+            "center", [](const T& c) { return c.center; },
+            [](T& c, const glm::vec3& v) {
+                c.center = v;
+                c.ShapeEdited();
+            });
     }
 
   private:

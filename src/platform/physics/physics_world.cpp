@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,6 +26,9 @@ bool HasLive(const SceneObject* object) {
     return false;
 }
 
+// Room each grid cell keeps beyond the colliders that can be pushed about, for ones animated.
+constexpr std::size_t kSpareGridRoom = 8;
+
 bool Finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -41,6 +45,29 @@ const std::vector<Collider*>& PhysicsWorld::Colliders() {
     return colliders_;
 }
 
+const std::vector<std::uint32_t>& PhysicsWorld::CollidersNear(const glm::vec2& lo,
+                                                              const glm::vec2& hi) {
+    RefreshLists();
+    RelinkMoved();
+    return grid_.Near(lo, hi);
+}
+
+void PhysicsWorld::ColliderEdited(Collider& collider) {
+    edited_.emplace_back(&collider);
+}
+
+void PhysicsWorld::RelinkMoved() {
+    SceneObject::TakeMoved(&moved_);
+    std::uint32_t index = 0;
+    for (SceneObject* o : moved_)
+        for (const auto& c : o->Components())
+            if (auto* collider = dynamic_cast<Collider*>(c.get()))
+                if (grid_.IndexOf(collider, &index)) grid_.Relink(index);
+    for (const Ref<Collider>& c : edited_)
+        if (c && grid_.IndexOf(c.get(), &index)) grid_.Relink(index);
+    edited_.clear();
+}
+
 void PhysicsWorld::RefreshLists() {
     if (listVersion_ == StructureVersion()) return;
     colliders_ = Engine::Get().AllOf<Collider>();
@@ -49,12 +76,19 @@ void PhysicsWorld::RefreshLists() {
     // now has none until the lists are made again.
     movable_.assign(colliders_.size(), 0);
     carried_.assign(colliders_.size(), 0);
+    movables_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const SceneObject* o = colliders_[i]->Owner();
+        SceneObject* o = colliders_[i]->Owner();
         movable_[i] = o && (o->Get<CharacterMover>() || o->Get<RigidBody>());
+        if (movable_[i]) movables_.push_back(std::uint32_t(i));
         for (const SceneObject* up = o; up && !carried_[i]; up = up->Parent())
             carried_[i] = up->Get<RigidBody>() != nullptr;
+        if (o) o->WatchPose();
     }
+    // Built from every pose as it is now, so what moved before counts as seen.
+    grid_.Build(colliders_, movables_.size() + kSpareGridRoom);
+    SceneObject::TakeMoved(&moved_);
+    edited_.clear();
     listVersion_ = StructureVersion();
 }
 
@@ -86,22 +120,30 @@ bool PhysicsWorld::IsDynamic(const Collider& collider, bool movable) {
 
 void PhysicsWorld::GatherParticipants() {
     RefreshLists();
-    triggers_.clear();
-    triggerShapes_.clear();
+    RelinkMoved();
+    pairs_.clear();
     dynamics_.clear();
     dynamicShapes_.clear();
     const SceneObject::ReadOnlyPass reading;  // only shapes and flags are read below
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    for (std::uint32_t i : movables_) {
         Collider* c = colliders_[i];
-        if (c->IsTriggerVolume()) {
-            if (!c->InWorld()) continue;
-            triggers_.push_back(c);
-            triggerShapes_.push_back(c->Posed());
-        } else if (IsDynamic(*c, movable_[i] != 0)) {
+        if (IsDynamic(*c, true)) {
             dynamics_.push_back(c);
             dynamicShapes_.push_back(c->Posed());
         }
     }
+    // Only triggers whose boxes can meet a moving collider's, in the order of a scan of every
+    // trigger against every moving collider.
+    for (std::uint32_t j = 0; j < dynamics_.size(); ++j) {
+        const Bounds& b = dynamicShapes_[j].bounds;
+        const glm::vec2 lo(b.lo.x - kBoundsMargin, b.lo.z - kBoundsMargin);
+        const glm::vec2 hi(b.hi.x + kBoundsMargin, b.hi.z + kBoundsMargin);
+        for (std::uint32_t i : grid_.Near(lo, hi)) {
+            Collider* t = colliders_[i];
+            if (t->IsTriggerVolume() && t->InWorld()) pairs_.push_back(Pair{i, j});
+        }
+    }
+    std::sort(pairs_.begin(), pairs_.end());
 }
 
 PhysicsWorld::Contact* PhysicsWorld::FindContact(const Collider* trigger, const Collider* other) {
@@ -130,22 +172,20 @@ void PhysicsWorld::UpdateContacts() {
     GatherParticipants();
     events_.clear();
     exits_.clear();
-    for (std::size_t i = 0; i < triggers_.size(); ++i) {
-        Collider* t = triggers_[i];
-        for (std::size_t j = 0; j < dynamics_.size(); ++j) {
-            Collider* d = dynamics_[j];
-            const Collider::PosedShape& ts = triggerShapes_[i];
-            const Collider::PosedShape& ds = dynamicShapes_[j];
-            if (!BoundsOverlap(ts.bounds, ds.bounds) || t->SameBody(*d) ||
-                !ShapesOverlap(ts.shape, ds.shape))
-                continue;
-            if (Contact* known = FindContact(t, d)) {
-                known->seenTick = tick_;
-                events_.push_back(Event{EventKind::Stay, t, d});
-            } else {
-                contacts_.push_back(Contact{t, d, tick_});
-                events_.push_back(Event{EventKind::Enter, t, d});
-            }
+    for (const Pair& pair : pairs_) {
+        Collider* t = colliders_[pair.trigger];
+        Collider* d = dynamics_[pair.dynamic];
+        const Collider::PosedShape& ts = t->Posed();
+        const Collider::PosedShape& ds = dynamicShapes_[pair.dynamic];
+        if (!BoundsOverlap(ts.bounds, ds.bounds) || t->SameBody(*d) ||
+            !ShapesOverlap(ts.shape, ds.shape))
+            continue;
+        if (Contact* known = FindContact(t, d)) {
+            known->seenTick = tick_;
+            events_.push_back(Event{EventKind::Stay, t, d});
+        } else {
+            contacts_.push_back(Contact{t, d, tick_});
+            events_.push_back(Event{EventKind::Enter, t, d});
         }
     }
     CollectExits();

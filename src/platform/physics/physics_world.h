@@ -15,6 +15,7 @@
 #include "../scene/behaviour.h"
 #include "../scene/object.h"
 #include "collider.h"
+#include "collider_grid.h"
 
 namespace bh {
 
@@ -40,6 +41,12 @@ class PhysicsWorld {
 
     // Every collider in scene order, live or not (cached until objects or components change).
     const std::vector<Collider*>& Colliders();
+    // The numbers in Colliders(), ascending, of the colliders that may reach into the floor
+    // rectangle lo..hi (x, z): every collider whose bounding sphere or world box meets it is
+    // among them (the broad phase; callers still test each). Holds until the next query.
+    const std::vector<std::uint32_t>& CollidersNear(const glm::vec2& lo, const glm::vec2& hi);
+    // A collider's size fields changed: the broad phase links it again by its new shape.
+    void ColliderEdited(Collider& collider);
 
     // A solid live collider as the physics step began. Only rigid bodies move during a step
     // and no game code runs, so bounds of colliders not carried by a body hold all step long.
@@ -77,6 +84,7 @@ class PhysicsWorld {
     };
 
     void RefreshLists();
+    void RelinkMoved();  // colliders whose object moved or whose size was edited
     void GatherParticipants();
     Contact* FindContact(const Collider* trigger, const Collider* other);
     void CollectExits();
@@ -86,14 +94,24 @@ class PhysicsWorld {
 
     std::uint64_t listVersion_ = 0;
     std::vector<Collider*> colliders_;
-    std::vector<unsigned char> movable_;  // per collider: its object has a mover or a body
-    std::vector<unsigned char> carried_;  // per collider: a body on its object or above it
+    std::vector<unsigned char> movable_;   // per collider: its object has a mover or a body
+    std::vector<unsigned char> carried_;   // per collider: a body on its object or above it
+    std::vector<std::uint32_t> movables_;  // the colliders with movable_ set, ascending
+    ColliderGrid grid_;
+    std::vector<SceneObject*> moved_;
+    std::vector<Ref<Collider>> edited_;
     std::vector<StepSolid> solids_;
     bool stepping_ = false;
     std::vector<RigidBody*> bodies_;
     // Reused every tick, so a steady frame allocates nothing.
-    std::vector<Collider*> triggers_;
-    std::vector<Collider::PosedShape> triggerShapes_;
+    struct Pair {
+        std::uint32_t trigger;  // in Colliders()
+        std::uint32_t dynamic;  // in dynamics_
+        bool operator<(const Pair& o) const {
+            return trigger != o.trigger ? trigger < o.trigger : dynamic < o.dynamic;
+        }
+    };
+    std::vector<Pair> pairs_;  // trigger and moving collider whose boxes may meet, scan order
     std::vector<Collider*> dynamics_;
     std::vector<Collider::PosedShape> dynamicShapes_;
     std::vector<Contact> contacts_;

@@ -22,7 +22,10 @@ void SphereCollider::Bind(ClassBinder<SphereCollider>& b) {
     BindCommon(b);
     b.Property<float>(
         "radius", [](const SphereCollider& c) { return c.radius; },
-        [](SphereCollider& c, const float& v) { c.radius = CheckedExtent(v, "radius", c); });
+        [](SphereCollider& c, const float& v) {
+            c.radius = CheckedExtent(v, "radius", c);
+            c.ShapeEdited();
+        });
 }
 
 }  // namespace bh

@@ -14,6 +14,12 @@ namespace {
 
 std::uint64_t g_poseStamp = 0;
 int g_readPassDepth = 0;  // > 0 inside one
+// Watched objects whose pose went stale since the list was last taken. Never freed: objects of
+// the engine's scenes still leave it while the program exits.
+std::vector<SceneObject*>& Moved() {
+    static auto* moved = new std::vector<SceneObject*>();
+    return *moved;
+}
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
@@ -48,6 +54,7 @@ void Refuse(const SceneObject& o, const char* what, const std::string& given,
 SceneObject::SceneObject(std::string objectName) : name(std::move(objectName)) {}
 
 SceneObject::~SceneObject() {
+    if (listedMoved_) std::erase(Moved(), this);
     children_.clear();
     components_.clear();
 }
@@ -207,6 +214,10 @@ void SceneObject::SetLocalScale(const glm::vec3& local) {
 void SceneObject::MarkPoseDirty() {
     if (pose_.dirty) return;  // everything below is dirty already
     pose_.dirty = true;
+    if (poseWatched_ && !listedMoved_) {
+        listedMoved_ = true;
+        Moved().push_back(this);
+    }
     for (auto& child : children_)
         child->MarkPoseDirty();
 }
@@ -217,6 +228,13 @@ SceneObject::ReadOnlyPass::ReadOnlyPass() {
 
 SceneObject::ReadOnlyPass::~ReadOnlyPass() {
     --g_readPassDepth;
+}
+
+void SceneObject::TakeMoved(std::vector<SceneObject*>* out) {
+    out->swap(Moved());
+    Moved().clear();
+    for (SceneObject* o : *out)
+        o->listedMoved_ = false;
 }
 
 bool SceneObject::InReadOnlyPass() {

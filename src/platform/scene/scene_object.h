@@ -100,6 +100,13 @@ class SceneObject : public Tracked {
     // Changes whenever the world pose changes (caches built on the pose compare it).
     std::uint64_t PoseStamp() const;
 
+    // Watched objects are listed when their world pose goes stale (their own transform or one
+    // above them written, or a reparent), so the physics world, which reads the list, relinks
+    // only the colliders that moved. An object is listed once until the list is taken; the
+    // reader reads the poses of what it took, so the next change lists it again.
+    void WatchPose() { poseWatched_ = true; }
+    static void TakeMoved(std::vector<SceneObject*>* out);  // replaces *out
+
     // Marks a scan that only reads shapes and runs no game code (physics scans hold one). The
     // transform setters keep poses current, so a read costs the same inside a pass and outside
     // it; InReadOnlyPass() lets such code check the promise. Passes may nest.
@@ -140,6 +147,8 @@ class SceneObject : public Tracked {
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyPending_ = false;
+    bool poseWatched_ = false;
+    bool listedMoved_ = false;  // in the list of moved watched objects
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
