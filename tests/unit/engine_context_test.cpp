@@ -10,13 +10,17 @@
 
 #include "platform/backend/backend.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/input/input.h"
+#include "platform/net/network.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/engine_context.h"
+#include "platform/scene/game_time.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_object.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/system/device.h"
 #include "platform/system/log.h"
 #include "platform/ui/ui_system.h"
 
@@ -29,6 +33,10 @@ TEST(EngineContextTest, AFreshContextSeesNothingTheOneBeforeLeftAndGivesItBack) 
     EngineContext::Scope useOuter(outer);
     UiSystem::Get().SetScreenSize(640, 480);
     Engine::Get().StartEmptyScene("Outer")->CreateRoot("Left behind");
+    Time::SetScale(0.0f);
+    Input::SetKey("Escape", true);
+    Network::AddAddressMap("https://example.com/", "http://127.0.0.1:1/");
+    Device::SetDataDir("/tmp/outer");
     Engine* outerEngine = &Engine::Get();
     {
         EngineContext inner;
@@ -38,11 +46,20 @@ TEST(EngineContextTest, AFreshContextSeesNothingTheOneBeforeLeftAndGivesItBack) 
         EXPECT_EQ(UiSystem::Get().ScreenSize(), glm::vec2(1280.0f, 720.0f));
         EXPECT_EQ(Engine::Get().Find("Left behind"), nullptr);
         EXPECT_FALSE(PersistentStore::Main().IsOpen());
+        EXPECT_EQ(Time::Scale(), 1.0f);
+        EXPECT_FALSE(Input::GetKey("Escape"));
+        EXPECT_EQ(Network::Rewrite("https://example.com/a"), "https://example.com/a");
+        EXPECT_EQ(Device::DataDir(), ".");
         UiSystem::Get().SetScreenSize(320, 200);
+        Time::SetScale(0.5f);
     }
     EXPECT_EQ(&Engine::Get(), outerEngine);
     EXPECT_EQ(UiSystem::Get().ScreenSize(), glm::vec2(640.0f, 480.0f));
     EXPECT_NE(Engine::Get().Find("Left behind"), nullptr);
+    EXPECT_EQ(Time::Scale(), 0.0f);
+    EXPECT_TRUE(Input::GetKey("Escape"));
+    EXPECT_EQ(Network::Rewrite("https://example.com/a"), "http://127.0.0.1:1/a");
+    EXPECT_EQ(Device::DataDir(), "/tmp/outer");
 }
 
 int g_wiringRuns = 0;

@@ -4,9 +4,14 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/scene/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {
+
+InputState& Input::S() {
+    return EngineContext::Current().input();
+}
 namespace {
 constexpr int kMouseButtons = 3;
 }
@@ -30,15 +35,15 @@ void Input::RegisterAxis(const std::string& name) {
         Log::Warning("A virtual axis needs a name");
         return;
     }
-    axes_.try_emplace(name, 0.0f);
+    S().axes_.try_emplace(name, 0.0f);
 }
 
 void Input::UnregisterAxis(const std::string& name) {
-    axes_.erase(name);
+    S().axes_.erase(name);
 }
 
 bool Input::HasAxis(const std::string& name) {
-    return axes_.count(name) != 0;
+    return S().axes_.count(name) != 0;
 }
 
 void Input::SetAxis(const std::string& name, float value) {
@@ -50,7 +55,7 @@ void Input::SetAxis(const std::string& name, float value) {
         Log::Warning("Axis " + name + " was given a value that is not a number; kept its value");
         return;
     }
-    axes_[name] = value;
+    S().axes_[name] = value;
 }
 
 float Input::KeyboardAxis(const std::string& name) {
@@ -66,9 +71,9 @@ float Input::KeyboardAxis(const std::string& name) {
 }
 
 float Input::GetAxis(const std::string& name) {
-    if (captured_) return 0.0f;
-    auto it = axes_.find(name);
-    float stick = it == axes_.end() ? 0.0f : it->second;
+    if (S().captured_) return 0.0f;
+    auto it = S().axes_.find(name);
+    float stick = it == S().axes_.end() ? 0.0f : it->second;
     return stick != 0.0f ? stick : KeyboardAxis(name);
 }
 
@@ -78,97 +83,98 @@ void Input::SetKey(const std::string& name, bool down) {
         return;
     }
     std::string key = KeyOf(name);
-    bool held = keys_.count(key) != 0;
-    if (down == held) return;       // key repeat
-    if (down && captured_) return;  // pressed on the ad, not on the game
+    bool held = S().keys_.count(key) != 0;
+    if (down == held) return;           // key repeat
+    if (down && S().captured_) return;  // pressed on the ad, not on the game
     if (down) {
-        keys_.insert(key);
-        keysDown_.insert(key);
+        S().keys_.insert(key);
+        S().keysDown_.insert(key);
     } else {
-        keys_.erase(key);
-        keysUp_.insert(key);
+        S().keys_.erase(key);
+        S().keysUp_.insert(key);
     }
 }
 
 bool Input::GetKey(const std::string& name) {
-    if (keys_.empty() || captured_) return false;  // the usual case, without lower-casing the name
-    return keys_.count(KeyOf(name)) != 0;
+    if (S().keys_.empty() || S().captured_)
+        return false;  // the usual case, without lower-casing the name
+    return S().keys_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyDown(const std::string& name) {
-    if (keysDown_.empty() || captured_) return false;
-    return keysDown_.count(KeyOf(name)) != 0;
+    if (S().keysDown_.empty() || S().captured_) return false;
+    return S().keysDown_.count(KeyOf(name)) != 0;
 }
 bool Input::GetKeyUp(const std::string& name) {
-    if (keysUp_.empty() || captured_) return false;
-    return keysUp_.count(KeyOf(name)) != 0;
+    if (S().keysUp_.empty() || S().captured_) return false;
+    return S().keysUp_.count(KeyOf(name)) != 0;
 }
 
 void Input::SetMouseButton(int button, bool down) {
     if (!ValidButton(button)) return;
-    bool held = buttons_.count(button) != 0;
+    bool held = S().buttons_.count(button) != 0;
     if (down == held) return;
     if (down) {
-        buttons_.insert(button);
-        buttonsDown_.insert(button);
+        S().buttons_.insert(button);
+        S().buttonsDown_.insert(button);
     } else {
-        buttons_.erase(button);
-        buttonsUp_.insert(button);
+        S().buttons_.erase(button);
+        S().buttonsUp_.insert(button);
     }
 }
 
 bool Input::GetMouseButton(int button) {
-    return !captured_ && buttons_.count(button) != 0;
+    return !S().captured_ && S().buttons_.count(button) != 0;
 }
 bool Input::GetMouseButtonDown(int button) {
-    return !captured_ && buttonsDown_.count(button) != 0;
+    return !S().captured_ && S().buttonsDown_.count(button) != 0;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return !captured_ && buttonsUp_.count(button) != 0;
+    return !S().captured_ && S().buttonsUp_.count(button) != 0;
 }
 
 void Input::QueueMouseClick(int button) {
-    if (ValidButton(button)) queuedClicks_.insert(button);
+    if (ValidButton(button)) S().queuedClicks_.insert(button);
 }
 
 void Input::BeginFrameInput() {
-    for (int button : queuedClicks_) {
+    for (int button : S().queuedClicks_) {
         SetMouseButton(button, true);
-        releaseAtEnd_.insert(button);
+        S().releaseAtEnd_.insert(button);
     }
-    queuedClicks_.clear();
+    S().queuedClicks_.clear();
 }
 
 void Input::EndFrame() {
-    keysDown_.clear();
-    keysUp_.clear();
-    buttonsDown_.clear();
-    buttonsUp_.clear();
+    S().keysDown_.clear();
+    S().keysUp_.clear();
+    S().buttonsDown_.clear();
+    S().buttonsUp_.clear();
     // A queued click's release shows as an up edge in the frame after it.
-    for (int button : releaseAtEnd_)
+    for (int button : S().releaseAtEnd_)
         SetMouseButton(button, false);
-    releaseAtEnd_.clear();
+    S().releaseAtEnd_.clear();
 }
 
 void Input::SetCaptured(bool captured) {
-    if (captured == captured_) return;
-    captured_ = captured;
+    if (captured == S().captured_) return;
+    S().captured_ = captured;
     if (!captured) return;
     // Let go of what is held: a key held into the ad must not walk the baby once it closes.
-    for (const std::string& key : std::set<std::string>(keys_))
+    for (const std::string& key : std::set<std::string>(S().keys_))
         SetKey(key, false);
 }
 
 void Input::Reset() {
-    captured_ = false;
-    axes_.clear();
-    keys_.clear();
-    keysDown_.clear();
-    keysUp_.clear();
-    buttons_.clear();
-    buttonsDown_.clear();
-    buttonsUp_.clear();
-    queuedClicks_.clear();
-    releaseAtEnd_.clear();
+    S().captured_ = false;
+    S().axes_.clear();
+    S().keys_.clear();
+    S().keysDown_.clear();
+    S().keysUp_.clear();
+    S().buttons_.clear();
+    S().buttonsDown_.clear();
+    S().buttonsUp_.clear();
+    S().queuedClicks_.clear();
+    S().releaseAtEnd_.clear();
 }
 
 }  // namespace bh

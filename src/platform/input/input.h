@@ -18,6 +18,14 @@
 
 namespace bh {
 
+// What Input holds, owned by the engine context (a fresh one per context).
+struct InputState {
+    std::map<std::string, float> axes_;
+    std::set<std::string> keys_, keysDown_, keysUp_;
+    std::set<int> buttons_, buttonsDown_, buttonsUp_, queuedClicks_, releaseAtEnd_;
+    bool captured_ = false;
+};
+
 class Input {
   public:
     // Virtual axes
@@ -35,7 +43,7 @@ class Input {
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
     // Some key went down this frame (and the game may read it).
-    static bool AnyKeyDown() { return !captured_ && !keysDown_.empty(); }
+    static bool AnyKeyDown() { return !S().captured_ && !S().keysDown_.empty(); }
 
     // Mouse buttons: 0 primary, 1 secondary, 2 middle. The UI's pointer 0 drives them too.
     static void SetMouseButton(int button, bool down);
@@ -50,18 +58,14 @@ class Input {
     static void EndFrame();         // end of the frame: edges are over
 
     static void SetCaptured(bool captured);
-    static bool Captured() { return captured_; }
+    static bool Captured() { return S().captured_; }
 
     static void Reset();  // nothing held, no axes (tests)
 
   private:
+    static InputState& S();
     static std::string KeyOf(const std::string& name);
     static bool ValidButton(int button);
-
-    static inline std::map<std::string, float> axes_;
-    static inline std::set<std::string> keys_, keysDown_, keysUp_;
-    static inline std::set<int> buttons_, buttonsDown_, buttonsUp_, queuedClicks_, releaseAtEnd_;
-    static inline bool captured_ = false;
 };
 
 }  // namespace bh

@@ -3,14 +3,20 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/scene/engine_context.h"
+
 namespace bh {
 
+NetworkState& Network::S() {
+    return EngineContext::Current().network();
+}
+
 Reachability Network::InternetReachability() {
-    return override_ ? *override_ : DetectFromInterfaces();
+    return S().override_ ? *S().override_ : DetectFromInterfaces();
 }
 
 void Network::OverrideReachability(std::optional<Reachability> value) {
-    override_ = value;
+    S().override_ = value;
 }
 
 Reachability Network::DetectFromInterfaces() {
@@ -35,21 +41,21 @@ Reachability Network::DetectFromInterfaces() {
 }
 
 void Network::AddAddressMap(const std::string& from, const std::string& to) {
-    for (auto& m : maps_)
+    for (auto& m : S().maps_)
         if (m.first == from) {
             m.second = to;
             return;
         }
-    maps_.emplace_back(from, to);
+    S().maps_.emplace_back(from, to);
 }
 
 void Network::ClearAddressMaps() {
-    maps_.clear();
+    S().maps_.clear();
 }
 
 std::string Network::Rewrite(const std::string& url) {
     const std::pair<std::string, std::string>* best = nullptr;
-    for (const auto& m : maps_)
+    for (const auto& m : S().maps_)
         if (url.rfind(m.first, 0) == 0 && (!best || m.first.size() > best->first.size())) best = &m;
     return best ? best->second + url.substr(best->first.size()) : url;
 }

@@ -15,6 +15,12 @@ enum class Reachability {
     ReachableViaLocalAreaNetwork = 2
 };
 
+// What Network holds, owned by the engine context (a fresh one per context).
+struct NetworkState {
+    std::optional<Reachability> override_;
+    std::vector<std::pair<std::string, std::string>> maps_;
+};
+
 class Network {
   public:
     // What the platform reports: the override when set, else what the machine's interfaces show.
@@ -30,8 +36,7 @@ class Network {
     static std::string Rewrite(const std::string& url);
 
   private:
-    static inline std::optional<Reachability> override_;
-    static inline std::vector<std::pair<std::string, std::string>> maps_;
+    static NetworkState& S();
 };
 
 }  // namespace bh

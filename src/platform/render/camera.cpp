@@ -4,9 +4,14 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/registry.h"
 
 namespace bh {
+
+CameraScreenState& Camera::S() {
+    return EngineContext::Current().cameraScreen();
+}
 
 void Camera::Bind(ClassBinder<Camera>& b) {
     b.Field("fieldOfView", &Camera::fieldOfView)
@@ -32,12 +37,12 @@ std::vector<Camera*> Camera::LiveByDepth() {
 }
 
 void Camera::SetScreenSize(int width, int height) {
-    screenWidth_ = std::max(1, width);
-    screenHeight_ = std::max(1, height);
+    S().screenWidth_ = std::max(1, width);
+    S().screenHeight_ = std::max(1, height);
 }
 
 glm::vec4 Camera::PixelRect() const {
-    const float w = float(screenWidth_), h = float(screenHeight_);
+    const float w = float(S().screenWidth_), h = float(S().screenHeight_);
     return {viewport.x * w, viewport.y * h, viewport.z * w, viewport.w * h};
 }
 

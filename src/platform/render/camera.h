@@ -18,6 +18,12 @@ struct ScreenRay {
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
+// What Camera holds, owned by the engine context (a fresh one per context).
+struct CameraScreenState {
+    int screenWidth_ = 1280;
+    int screenHeight_ = 720;
+};
+
 class Camera : public Component {
   public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -34,8 +40,8 @@ class Camera : public Component {
     static std::vector<Camera*> LiveByDepth();
 
     static void SetScreenSize(int width, int height);
-    static int ScreenWidth() { return screenWidth_; }
-    static int ScreenHeight() { return screenHeight_; }
+    static int ScreenWidth() { return S().screenWidth_; }
+    static int ScreenHeight() { return S().screenHeight_; }
 
     glm::vec4 PixelRect() const;  // the viewport in pixels: x, y, width, height
     float Aspect() const;
@@ -48,8 +54,7 @@ class Camera : public Component {
     static void Bind(ClassBinder<Camera>& b);
 
   private:
-    static inline int screenWidth_ = 1280;
-    static inline int screenHeight_ = 720;
+    static CameraScreenState& S();
 };
 
 }  // namespace bh

@@ -10,13 +10,20 @@
 #include "platform/backend/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/input/gamepad.h"
+#include "platform/input/input.h"
 #include "platform/net/analytics_client.h"
 #include "platform/net/analytics_queue.h"
+#include "platform/net/network.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "platform/scene/delayed_calls.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/game_time.h"
 #include "platform/scene/timed_sequence.h"
 #include "platform/storage/persistent_store.h"
+#include "platform/system/app_focus.h"
+#include "platform/system/device.h"
+#include "platform/system/installed_apps.h"
 #include "platform/ui/ui_focus.h"
 #include "platform/ui/ui_system.h"
 
@@ -41,13 +48,21 @@ void End(std::unique_ptr<T>& part) {
 
 }  // namespace
 
-// The order of making: the backend, then the parts that hold no other part, then the stores and
+// The order of making: the backend, the static classes' plain values, then the parts that hold no
+// other part, then the stores and
 // services that report through them, and the engine last, so that the scenes it makes find
 // every part standing. The game's audio comes on first use.
 EngineContext::EngineContext() {
     // Parts that ask for another part while they are made find this context's.
     Scope building(*this);
     backend_ = std::make_unique<HeadlessBackend>();
+    time_ = std::make_unique<TimeState>();
+    input_ = std::make_unique<InputState>();
+    device_ = std::make_unique<DeviceState>();
+    network_ = std::make_unique<NetworkState>();
+    appFocus_ = std::make_unique<AppFocusState>();
+    installedApps_ = std::make_unique<InstalledAppsState>();
+    cameraScreen_ = std::make_unique<CameraScreenState>();
     physics_.reset(new PhysicsWorld());
     sequences_ = std::make_unique<SequenceScheduler>();
     delayedCalls_.reset(new DelayedCalls());
@@ -85,6 +100,13 @@ EngineContext::~EngineContext() {
     End(delayedCalls_);
     End(sequences_);
     End(physics_);
+    End(cameraScreen_);
+    End(installedApps_);
+    End(appFocus_);
+    End(network_);
+    End(device_);
+    End(input_);
+    End(time_);
 }
 
 EngineContext& EngineContext::Current() {

@@ -9,10 +9,13 @@
 // between parts) is kept as steps that every context runs: the context current at registration at
 // once, a context made later when it is made, and one made earlier when it next becomes current.
 //
+// The static classes of plain values (Time, Input, Device, Network, AppFocus, InstalledApps, the
+// cameras' screen size) keep their static calls; what they hold is here too.
+//
 // Not here, and why: the class registry (a table of the game's code, the same for every context),
 // the log (written before any context exists and by worker threads' hand-offs), the stop signal
-// (a signal handler's flag) and the static classes of plain values (Input, Time, Device, Network,
-// AppFocus), which Engine::Reset and the tests' fixtures set back to their start values.
+// (a signal handler's flag), the run's record numbering (one sequence for the whole run) and the
+// house-ad posters' decoded pictures (kept for the process).
 
 #include <atomic>
 #include <cstddef>
@@ -22,6 +25,13 @@
 namespace bh {
 
 class AdNetwork;
+struct AppFocusState;
+struct CameraScreenState;
+struct DeviceState;
+struct InputState;
+struct InstalledAppsState;
+struct NetworkState;
+struct TimeState;
 class AdTestNetwork;
 class AnalyticsClient;
 class AnalyticsQueue;
@@ -66,6 +76,15 @@ class EngineContext {
     Backend& backend() { return *backend_; }
     void SetBackend(std::unique_ptr<Backend> backend);
 
+    // The plain values of the static classes (Time, Input, Device ...), behind their accessors.
+    TimeState& time() { return *time_; }
+    InputState& input() { return *input_; }
+    DeviceState& device() { return *device_; }
+    NetworkState& network() { return *network_; }
+    AppFocusState& appFocus() { return *appFocus_; }
+    InstalledAppsState& installedApps() { return *installedApps_; }
+    CameraScreenState& cameraScreen() { return *cameraScreen_; }
+
     Engine& engine() { return *engine_; }
     SequenceScheduler& sequences() { return *sequences_; }
     DelayedCalls& delayedCalls() { return *delayedCalls_; }
@@ -85,6 +104,13 @@ class EngineContext {
     void CatchUpWiring();
 
     std::unique_ptr<Backend> backend_;
+    std::unique_ptr<TimeState> time_;
+    std::unique_ptr<InputState> input_;
+    std::unique_ptr<DeviceState> device_;
+    std::unique_ptr<NetworkState> network_;
+    std::unique_ptr<AppFocusState> appFocus_;
+    std::unique_ptr<InstalledAppsState> installedApps_;
+    std::unique_ptr<CameraScreenState> cameraScreen_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SequenceScheduler> sequences_;
     std::unique_ptr<DelayedCalls> delayedCalls_;

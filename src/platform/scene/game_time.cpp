@@ -3,9 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/scene/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {
+
+TimeState& Time::S() {
+    return EngineContext::Current().time();
+}
 
 void Time::SetScale(float scale) {
     if (!std::isfinite(scale) || scale < 0.0f) {
@@ -13,24 +18,24 @@ void Time::SetScale(float scale) {
                    std::to_string(scale));
         return;
     }
-    scale_ = scale;
+    S().scale_ = scale;
 }
 
 void Time::BeginFrame(double unscaledDelta) {
-    ++frame_;
-    unscaledDelta_ = float(unscaledDelta);
-    unscaledTime_ += unscaledDelta;
-    delta_ = float(unscaledDelta * RunningScale());
-    gameTime_ += unscaledDelta * RunningScale();
+    ++S().frame_;
+    S().unscaledDelta_ = float(unscaledDelta);
+    S().unscaledTime_ += unscaledDelta;
+    S().delta_ = float(unscaledDelta * RunningScale());
+    S().gameTime_ += unscaledDelta * RunningScale();
 }
 
 void Time::Reset() {
-    scale_ = 1.0f;
-    delta_ = unscaledDelta_ = 0.0f;
-    gameTime_ = unscaledTime_ = 0.0;
-    frame_ = 0;
-    inPhysicsTick_ = false;
-    suspended_ = false;
+    S().scale_ = 1.0f;
+    S().delta_ = S().unscaledDelta_ = 0.0f;
+    S().gameTime_ = S().unscaledTime_ = 0.0;
+    S().frame_ = 0;
+    S().inPhysicsTick_ = false;
+    S().suspended_ = false;
 }
 
 }  // namespace bh

@@ -5,10 +5,15 @@
 #include <ctime>
 
 #include "platform/backend/backend.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/log.h"
 #include "platform/system/records.h"
 
 namespace bh {
+
+DeviceState& Device::S() {
+    return EngineContext::Current().device();
+}
 
 std::function<void(int, int)> Device::onScreenChanged;
 
@@ -28,7 +33,7 @@ bool Device::OpenUrl(const std::string& url) {
         Log::Error("Refused to open an address with a line break in it");
         return false;
     }
-    opened_.push_back(OpenedUrl{NextRecordSeq(), url});
+    S().opened_.push_back(OpenedUrl{NextRecordSeq(), url});
     return Backend::Current().LaunchUrl(url);
 }
 
@@ -38,9 +43,9 @@ void Device::SetScreen(int width, int height, float dpi) {
                    std::to_string(height));
         return;
     }
-    width_ = width;
-    height_ = height;
-    dpi_ = dpi;
+    S().width_ = width;
+    S().height_ = height;
+    S().dpi_ = dpi;
     if (onScreenChanged) onScreenChanged(width, height);
 }
 
@@ -61,7 +66,7 @@ std::string Device::LocalTimeText(const char* format) {
 
 std::string Device::InDataDir(const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
-    return dataDir_ + "/" + name;
+    return S().dataDir_ + "/" + name;
 }
 
 bool Device::CaptureScreenshot(const std::string& path, int scale, std::string* error) {
@@ -71,11 +76,11 @@ bool Device::CaptureScreenshot(const std::string& path, int scale, std::string* 
 }
 
 void Device::Reset() {
-    opened_.clear();
-    width_ = 1280;
-    height_ = 720;
-    dpi_ = 96.0f;
-    sleepTimeout_ = -2;
+    S().opened_.clear();
+    S().width_ = 1280;
+    S().height_ = 720;
+    S().dpi_ = 96.0f;
+    S().sleepTimeout_ = -2;
 }
 
 }  // namespace bh

@@ -14,25 +14,35 @@ struct OpenedUrl {
     std::string url;
 };
 
+// What Device holds, owned by the engine context (a fresh one per context).
+struct DeviceState {
+    std::vector<OpenedUrl> opened_;
+    int width_ = 1280;
+    int height_ = 720;
+    float dpi_ = 96.0f;
+    int sleepTimeout_ = -2;
+    std::string dataDir_ = ".";
+};
+
 class Device {
   public:
     // Opens an http, https or market address with the desktop's handler, without a shell; every
     // other scheme is refused with a warning line. Every address is recorded; the backend launches
     // it (a headless one never does).
     static bool OpenUrl(const std::string& url);
-    static const std::vector<OpenedUrl>& OpenedUrls() { return opened_; }
+    static const std::vector<OpenedUrl>& OpenedUrls() { return S().opened_; }
     static bool IsAllowedUrl(const std::string& url);
 
-    static int ScreenWidth() { return width_; }
-    static int ScreenHeight() { return height_; }
-    static float Dpi() { return dpi_; }
+    static int ScreenWidth() { return S().width_; }
+    static int ScreenHeight() { return S().height_; }
+    static float Dpi() { return S().dpi_; }
     // The screen the device reports (the driver's `screen`, or the window's size).
     static void SetScreen(int width, int height, float dpi);
     static std::function<void(int, int)> onScreenChanged;  // the UI re-lays out
 
     static std::string OperatingSystem();
-    static int SleepTimeout() { return sleepTimeout_; }  // -1: never sleep, -2: system setting
-    static void SetSleepTimeout(int value) { sleepTimeout_ = value; }
+    static int SleepTimeout() { return S().sleepTimeout_; }  // -1: never sleep, -2: system setting
+    static void SetSleepTimeout(int value) { S().sleepTimeout_ = value; }
 
     // Local time as text in a strftime format.
     static std::string LocalTimeText(const char* format);
@@ -42,19 +52,14 @@ class Device {
     static bool CaptureScreenshot(const std::string& path, int scale, std::string* error);
 
     // Where saved progress, the analytics queue and screenshots live.
-    static void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
-    static const std::string& DataDir() { return dataDir_; }
+    static void SetDataDir(std::string dir) { S().dataDir_ = std::move(dir); }
+    static const std::string& DataDir() { return S().dataDir_; }
     static std::string InDataDir(const std::string& name);
 
     static void Reset();
 
   private:
-    static inline std::vector<OpenedUrl> opened_;
-    static inline int width_ = 1280;
-    static inline int height_ = 720;
-    static inline float dpi_ = 96.0f;
-    static inline int sleepTimeout_ = -2;
-    static inline std::string dataDir_ = ".";
+    static DeviceState& S();
 };
 
 }  // namespace bh

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include "platform/scene/engine_context.h"
 
 namespace bh {
+
+InstalledAppsState& InstalledApps::S() {
+    return EngineContext::Current().installedApps();
+}
 namespace {
 
 bool SafeId(const std::string& id) {
@@ -39,8 +44,9 @@ std::vector<std::string> DataDirs() {
 }  // namespace
 
 bool InstalledApps::IsInstalled(const std::string& appId) {
-    if (override_)
-        return std::find(override_->begin(), override_->end(), appId) != override_->end();
+    if (S().override_)
+        return std::find(S().override_->begin(), S().override_->end(), appId) !=
+               S().override_->end();
     // An id is a file name here, so anything that could leave the folder counts as not installed.
     if (!SafeId(appId)) return false;
     std::error_code ec;

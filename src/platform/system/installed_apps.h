@@ -8,15 +8,20 @@
 
 namespace bh {
 
+// What InstalledApps holds, owned by the engine context (a fresh one per context).
+struct InstalledAppsState {
+    std::optional<std::vector<std::string>> override_;
+};
+
 class InstalledApps {
   public:
     static bool IsInstalled(const std::string& appId);
     // The driver's `apps installed`: from now on exactly these ids count as installed.
-    static void Override(std::vector<std::string> ids) { override_ = std::move(ids); }
-    static void ClearOverride() { override_.reset(); }
+    static void Override(std::vector<std::string> ids) { S().override_ = std::move(ids); }
+    static void ClearOverride() { S().override_.reset(); }
 
   private:
-    static inline std::optional<std::vector<std::string>> override_;
+    static InstalledAppsState& S();
 };
 
 }  // namespace bh
