@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/animation/animation_library.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_path.h"
 #include "platform/scene/registry.h"
@@ -338,7 +339,29 @@ Json FieldCodec<AnimationClip>::Encode(const AnimationClip& clip) {
             {"events", events}};
 }
 
+namespace {
+
+// A clip named from the shared library, or a shared one with some of its keys changed.
+Json SharedClipForm(const Json& v) {
+    if (v.is_string()) return AnimationLibrary::Find(v.get<std::string>());
+    if (!v["like"].is_string())
+        ThrowExpected("the name of a shared clip after \"like\"", v["like"]);
+    Json form = AnimationLibrary::Find(v["like"].get<std::string>());
+    if (form.contains("like"))
+        throw FieldError("shared clip \"" + v["like"].get<std::string>() +
+                         "\" cannot itself be \"like\" another");
+    for (auto& [key, value] : v.items())
+        if (key != "like") form[key] = value;
+    return form;
+}
+
+}  // namespace
+
 void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefResolver* r) {
+    if (v.is_string() || (v.is_object() && v.contains("like"))) {
+        Decode(SharedClipForm(v), out, r);
+        return;
+    }
     if (!v.is_object() || !v.contains("name") || !v["name"].is_string() ||
         v["name"].get<std::string>().empty())
         ThrowExpected("a clip {\"name\", \"length\", \"loop\", \"tracks\", \"events\"}", v);
