@@ -50,7 +50,7 @@ void Read(Loaded& state) {
             state.error = path + ": clip \"" + name + "\" must be a JSON object";
             return;
         }
-        clip["name"] = name;
+        if (!clip.contains("name")) clip["name"] = name;  // the name it plays by
         state.clips[name] = clip;
     }
 }
