@@ -273,6 +273,14 @@ TEST_F(SceneLoaderTest, ComposingMistakesNameTheFileAndThePlace) {
          {"object /W: MeshRenderer.materials", "no material named \"nope\""}},
         {R"({"objects": [{"name": "W", "components": [{"type": "AudioSource", "clip": "hum"}]}]})",
          {"object /W: AudioSource.clip", "no audio clip named \"hum\""}},
+        // links checked at load: a track's object, a call's target that lacks the behaviour
+        {R"({"objects": [{"name": "W", "children": [{"name": "Arm"}], "components": [{"type": "Animation",
+            "clips": [{"name": "Wave", "tracks": [{"path": "Leg", "property": "position", "keys": [[0, [0, 1, 0]]]}]}]}]}]})",
+         {"object /W: Animation.clips", "track \"Leg\" finds no object under /W"}},
+        {R"({"objects": [{"name": "Quiet"}, {"name": "W", "components": [{"type": "Animation", "clips": [
+            {"name": "Go", "events": [{"time": 0, "call": "AudioSource.Play", "target": "/Quiet"}]}]}]}]})",
+         {"object /W: Animation.clips",
+          "the target /Quiet of AudioSource.Play has no AudioSource"}},
         {R"({"objects": [{"for": "i", "in": "many", "make": {}}]})",
          {"scene.json: at /objects/0/in: \"in\" must be a list of values or a count"}},
         {R"({"objects": [{"for": "i", "in": 2, "make": {"name": "${j}"}}]})",

@@ -355,6 +355,15 @@ Json SharedClipForm(const Json& v) {
     return form;
 }
 
+// Scene data names each track's object by a path under the animated one: a path that finds
+// nothing is a mistake in the data, reported at load with the clip and the path.
+void CheckTrackTargets(const AnimationClip& clip, SceneObject* animated) {
+    for (const auto& track : clip.tracks)
+        if (!FindTrackTarget(animated, track.path))
+            throw FieldError("track \"" + track.path + "\" finds no object under " +
+                             animated->Path());
+}
+
 }  // namespace
 
 void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefResolver* r) {
@@ -378,6 +387,7 @@ void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefRes
         clip.length = v.contains("length")
                           ? DecodeTime(v["length"], "a length in seconds, 0 or more")
                           : NaturalLength(clip);
+        if (r && r->Holder()) CheckTrackTargets(clip, r->Holder());
         for (const auto& e : clip.events)
             if (e.time > clip.length)
                 throw FieldError("an event at " + std::to_string(e.time) +

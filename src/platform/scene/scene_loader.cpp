@@ -83,6 +83,7 @@ class ContextResolver : public RefResolver {
         return found;
     }
     void SetDetachedRoot(SceneObject* root) { detached_ = root; }
+    SceneObject* Holder() const override { return holder_; }
 
   private:
     std::vector<Scene*> scenes_;
