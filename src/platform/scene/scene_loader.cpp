@@ -151,6 +151,9 @@ class Builder {
         for (const auto& open : templateStack_)
             if (open == name)
                 throw LoadError(Where(into) + ": template \"" + name + "\" contains itself");
+        // Named at once, so a mistake inside the template says which instance it was.
+        if (desc.contains("name") && desc["name"].is_string())
+            into->name = desc["name"].get<std::string>();
         const Json body = TemplateBody(name, path, desc, into);
         templateStack_.push_back(name);
         std::string outerFile = file_;
