@@ -489,6 +489,16 @@ bool ReadFont(const std::string& path, std::vector<char>* data, stbtt_fontinfo* 
 
 }  // namespace
 
+// The HUD's panels and buttons, white so a panel's colour tints it: the face over a darker lip
+// along the bottom (the shine is an image of its own over it). A nine-slice picture: sprites.json
+// gives its borders, 48 of its 104 pixels, so every size keeps the same rounding, and the middle
+// is narrow so a small panel samples it without blurring.
+constexpr int kPanelSize = 104;
+void CandyPanel(Picture& p) {
+    p.Fill([&](P q) { return RoundBox(q, {0.5f, 0.5f}, 0.5f, 0.5f, 0.23f); }, Hex(0x9C9C9C));
+    p.Fill([&](P q) { return RoundBox(q, {0.5f, 0.445f}, 0.5f, 0.445f, 0.22f); }, kWhite);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR FONT.ttf\n", argv[0]);
@@ -504,6 +514,7 @@ int main(int argc, char** argv) {
     struct Job {
         const char* name;
         std::function<void(Picture&)> paint;
+        int size = kSize;
     };
     const std::vector<Job> jobs = {
         {"jump_button", JumpButton},
@@ -525,9 +536,10 @@ int main(int argc, char** argv) {
         {"symbol_home", [](Picture& p) { Symbol(p, House()); }},
         {"symbol_again", [](Picture& p) { Symbol(p, Again()); }},
         {"symbol_next", [](Picture& p) { Symbol(p, Next()); }},
+        {"panel_candy", CandyPanel, kPanelSize},
     };
     for (const Job& job : jobs) {
-        Picture picture(kSize);
+        Picture picture(job.size);
         job.paint(picture);
         const std::string path = out + "/" + job.name + ".png";
         if (!picture.Save(path)) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine_fixture.h"
+#include "platform/animation/animation.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -142,6 +143,155 @@ TEST_F(SceneLoaderTest, BadDataStopsTheLoadNamingFileObjectAndField) {
         EXPECT_NE(error.find(c.message), std::string::npos)
             << "error: " << error << "\nwanted: " << c.message;
         EXPECT_NE(error.find(".json"), std::string::npos) << error;
+    }
+}
+
+// Templates that compose: parameters with defaults, repeats, nested overrides, left-out children.
+TEST_F(SceneLoaderTest, ParametersAndRepeatsFillATemplatePerInstance) {
+    Write("templates/Dot.json", R"({"parameters": {"n": 0, "label": "dot", "table": [1]},
+        "name": "Dot${n}", "components": [{"type": "LoaderProbe", "count": "$n",
+        "label": "${label} ${n} costs $$5 $", "table": "$table"}]})");
+    std::string error;
+    auto scene = Load(R"({"objects": [{"name": "Row", "children": [
+        {"template": "Dot"},
+        {"for": "i", "in": [3, 4], "make": {"template": "Dot", "parameters": {"n": "$i", "label": "big"}}},
+        {"for": "i", "in": 2, "make": [{"name": "Pair${i}a"}, {"name": "Pair${i}b"}]},
+        {"template": "Dot", "name": "Last", "parameters": {"table": [7, 8]}}]}]})",
+                      &error);
+    ASSERT_TRUE(scene) << error;
+    SceneObject* row = scene->FindRoot("Row");
+    std::vector<std::string> names;
+    for (auto& c : row->Children())
+        names.push_back(c->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Dot0", "Dot3", "Dot4", "Pair0a", "Pair0b", "Pair1a",
+                                               "Pair1b", "Last"}));
+    auto* plain = row->Child(0)->Get<LoaderProbe>();
+    EXPECT_EQ(plain->count, 0);
+    EXPECT_EQ(plain->label, "dot 0 costs $5 $");  // "$$" is a plain "$", so is a lone one
+    auto* four = row->Child(2)->Get<LoaderProbe>();
+    EXPECT_EQ(four->count, 4);  // a whole parameter keeps its type
+    EXPECT_EQ(four->label, "big 4 costs $5 $");
+    EXPECT_EQ(row->Child(7)->Get<LoaderProbe>()->table, (std::vector<int>{7, 8}));
+    EXPECT_EQ(row->Child(0)->Get<LoaderProbe>()->table, (std::vector<int>{1}));
+}
+
+TEST_F(SceneLoaderTest, InstancesChangeNestedTemplatesAndLeaveOutChildren) {
+    Write("templates/Wheel.json", R"({"name": "Wheel", "children": [
+        {"name": "Tyre", "components": [{"type": "LoaderProbe", "count": 1, "target": "../Hub"}]},
+        {"name": "Hub", "components": [{"type": "LoaderProbe", "count": 2}]}]})");
+    Write("templates/Cart.json", R"({"name": "Cart", "children": [
+        {"template": "Wheel", "name": "Front"},
+        {"template": "Wheel", "name": "Back", "override": {"Hub": {"scale": 2}}},
+        {"name": "Flag", "components": [{"type": "LoaderProbe", "target": "/Nowhere"}]}]})");
+    std::string error;
+    auto scene = Load(R"({"objects": [{"template": "Cart", "name": "Red",
+        "override": {"Front/Tyre": {"components": [{"type": "LoaderProbe", "count": 5}]},
+                     "Back/Hub": {"children": [{"name": "Cap"}]}},
+        "remove": ["Flag", "Front/Hub"],
+        "children": [{"name": "Horn"}]}]})",
+                      &error);
+    // The left-out flag's reference to nothing is never resolved; the tyre's now finds nothing.
+    EXPECT_FALSE(scene);
+    EXPECT_NE(error.find("object /Red/Front/Tyre: LoaderProbe.target"), std::string::npos) << error;
+    scene = Load(R"({"objects": [{"template": "Cart", "name": "Red",
+        "override": {"Front/Tyre": {"components": [{"type": "LoaderProbe", "count": 5}]},
+                     "Back/Hub": {"children": [{"name": "Cap"}]}},
+        "remove": ["Flag"], "children": [{"name": "Horn"}]}]})",
+                 &error);
+    ASSERT_TRUE(scene) << error;
+    SceneObject* red = scene->FindRoot("Red");
+    ASSERT_EQ(red->ChildCount(), 3);
+    EXPECT_EQ(red->Child(2)->name, "Horn");
+    EXPECT_EQ(red->FindChild("Flag"), nullptr);
+    SceneObject* tyre = red->FindChild("Front")->FindChild("Tyre");
+    EXPECT_EQ(tyre->Get<LoaderProbe>()->count, 5);
+    EXPECT_EQ(tyre->Get<LoaderProbe>()->target.get(), red->FindChild("Front")->FindChild("Hub"));
+    SceneObject* backHub = red->FindChild("Back")->FindChild("Hub");
+    EXPECT_FLOAT_EQ(backHub->localScale.x, 2.0f);  // the inner template's own override holds
+    EXPECT_EQ(backHub->Child(0)->name, "Cap");
+    EXPECT_EQ(red->FindChild("Back")->FindChild("Tyre")->Get<LoaderProbe>()->count, 1);
+}
+
+TEST_F(SceneLoaderTest, ClipListsNameSharedClips) {
+    RegisterAnimationAndMedia();
+    Write("animations.json", R"({"WaveClip": {"name": "Wave", "loop": true, "tracks": [
+        {"path": "Arm", "property": "rotation", "keys": [[0, [0, 0, 0]], [1, [0, 90, 0]]]}]}})");
+    std::string error;
+    auto scene = Load(R"({"objects": [{"name": "Waver", "children": [{"name": "Arm"}],
+        "components": [{"type": "Animation", "clips": ["WaveClip",
+            {"like": "WaveClip", "name": "SlowWave", "length": 4}]}]}]})",
+                      &error);
+    ASSERT_TRUE(scene) << error;
+    auto* animation = scene->FindRoot("Waver")->Get<Animation>();
+    ASSERT_EQ(animation->clips.size(), 2u);
+    EXPECT_EQ(animation->clips[0].name, "Wave");
+    EXPECT_TRUE(animation->clips[0].loop);
+    EXPECT_FLOAT_EQ(animation->clips[0].length, 1.0f);
+    EXPECT_EQ(animation->clips[1].name, "SlowWave");
+    EXPECT_FLOAT_EQ(animation->clips[1].length, 4.0f);
+    EXPECT_EQ(animation->clips[1].tracks.size(), 1u);
+}
+
+TEST_F(SceneLoaderTest, ComposingMistakesNameTheFileAndThePlace) {
+    RegisterAnimationAndMedia();
+    Write(
+        "templates/Probe.json",
+        R"({"name": "Probe", "components": [{"type": "LoaderProbe"}], "children": [{"name": "Kid"}]})");
+    Write("templates/Speedy.json",
+          R"({"name": "Speedy", "components": [{"type": "LoaderProbe", "speed": "$speed"}]})");
+    Write("templates/Timed.json", R"({"parameters": {"time": 1}, "name": "Timed"})");
+    Write("templates/PingA.json", R"({"name": "A", "children": [{"template": "PingB"}]})");
+    Write("templates/PingB.json", R"({"name": "B", "children": [{"template": "PingA"}]})");
+    Write("animations.json", R"({"Wave": {"tracks": []}})");
+    struct Case {
+        const char* scene;
+        std::vector<const char*> message;  // each part must be in the error
+    } cases[] = {
+        // an override of a field the class does not have
+        {R"({"objects": [{"template": "Probe", "components": [{"type": "LoaderProbe", "sped": 2}]}]})",
+         {"scene.json: object /Probe: LoaderProbe has no field \"sped\""}},
+        // an override of a child the template does not have
+        {R"({"objects": [{"template": "Probe", "override": {"Kid/Toe": {"active": false}}}]})",
+         {"scene.json: object /Probe: override \"Kid/Toe\" finds no object in the template"}},
+        {R"({"objects": [{"template": "Probe", "remove": ["Nope"]}]})",
+         {"scene.json: object /Probe: remove \"Nope\" finds no object in the template"}},
+        {R"({"objects": [{"name": "Outer", "children": [{"template": "Absent"}]}]})",
+         {"scene.json: object /Outer/GameObject: template \"Absent\"",
+          "Absent.json: cannot be read"}},
+        // a template using a parameter it never declared
+        {R"({"objects": [{"template": "Speedy"}]})",
+         {"template \"Speedy\"", "Speedy.json: at /components/0/speed: no parameter \"speed\""}},
+        // an instance setting a parameter the template does not declare
+        {R"({"objects": [{"template": "Timed", "parameters": {"tme": 2}}]})",
+         {"template \"Timed\"", "Timed.json: the template has no parameter \"tme\""}},
+        {R"({"objects": [{"name": "P", "parameters": {"time": 2}}]})",
+         {"object /P: \"parameters\" belongs to a template instance"}},
+        {R"({"objects": [{"template": "PingA"}]})", {"template \"PingA\" contains itself"}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "Animation", "clips": ["Wav"]}]}]})",
+         {"object /W: Animation.clips", "no shared clip named \"Wav\""}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "MeshRenderer", "materials": ["nope"]}]}]})",
+         {"object /W: MeshRenderer.materials", "no material named \"nope\""}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "AudioSource", "clip": "hum"}]}]})",
+         {"object /W: AudioSource.clip", "no audio clip named \"hum\""}},
+        // links checked at load: a track's object, a call's target that lacks the behaviour
+        {R"({"objects": [{"name": "W", "children": [{"name": "Arm"}], "components": [{"type": "Animation",
+            "clips": [{"name": "Wave", "tracks": [{"path": "Leg", "property": "position", "keys": [[0, [0, 1, 0]]]}]}]}]}]})",
+         {"object /W: Animation.clips", "track \"Leg\" finds no object under /W"}},
+        {R"({"objects": [{"name": "Quiet"}, {"name": "W", "components": [{"type": "Animation", "clips": [
+            {"name": "Go", "events": [{"time": 0, "call": "AudioSource.Play", "target": "/Quiet"}]}]}]}]})",
+         {"object /W: Animation.clips",
+          "the target /Quiet of AudioSource.Play has no AudioSource"}},
+        {R"({"objects": [{"for": "i", "in": "many", "make": {}}]})",
+         {"scene.json: at /objects/0/in: \"in\" must be a list of values or a count"}},
+        {R"({"objects": [{"for": "i", "in": 2, "make": {"name": "${j}"}}]})",
+         {"scene.json: at /objects/0/make/name: no parameter \"j\""}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Load(c.scene, &error)) << c.scene;
+        for (const char* part : c.message)
+            EXPECT_NE(error.find(part), std::string::npos)
+                << "error: " << error << "\nwanted: " << part;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/animation/animation_library.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/object_path.h"
 #include "platform/scene/registry.h"
@@ -338,7 +339,38 @@ Json FieldCodec<AnimationClip>::Encode(const AnimationClip& clip) {
             {"events", events}};
 }
 
+namespace {
+
+// A clip named from the shared library, or a shared one with some of its keys changed.
+Json SharedClipForm(const Json& v) {
+    if (v.is_string()) return AnimationLibrary::Find(v.get<std::string>());
+    if (!v["like"].is_string())
+        ThrowExpected("the name of a shared clip after \"like\"", v["like"]);
+    Json form = AnimationLibrary::Find(v["like"].get<std::string>());
+    if (form.contains("like"))
+        throw FieldError("shared clip \"" + v["like"].get<std::string>() +
+                         "\" cannot itself be \"like\" another");
+    for (auto& [key, value] : v.items())
+        if (key != "like") form[key] = value;
+    return form;
+}
+
+// Scene data names each track's object by a path under the animated one: a path that finds
+// nothing is a mistake in the data, reported at load with the clip and the path.
+void CheckTrackTargets(const AnimationClip& clip, SceneObject* animated) {
+    for (const auto& track : clip.tracks)
+        if (!FindTrackTarget(animated, track.path))
+            throw FieldError("track \"" + track.path + "\" finds no object under " +
+                             animated->Path());
+}
+
+}  // namespace
+
 void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefResolver* r) {
+    if (v.is_string() || (v.is_object() && v.contains("like"))) {
+        Decode(SharedClipForm(v), out, r);
+        return;
+    }
     if (!v.is_object() || !v.contains("name") || !v["name"].is_string() ||
         v["name"].get<std::string>().empty())
         ThrowExpected("a clip {\"name\", \"length\", \"loop\", \"tracks\", \"events\"}", v);
@@ -355,6 +387,7 @@ void FieldCodec<AnimationClip>::Decode(const Json& v, AnimationClip& out, RefRes
         clip.length = v.contains("length")
                           ? DecodeTime(v["length"], "a length in seconds, 0 or more")
                           : NaturalLength(clip);
+        if (r && r->Holder()) CheckTrackTargets(clip, r->Holder());
         for (const auto& e : clip.events)
             if (e.time > clip.length)
                 throw FieldError("an event at " + std::to_string(e.time) +

@@ -12,6 +12,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/nine_slice.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_fader.h"
 #include "platform/ui/scroll_view.h"
@@ -462,6 +463,11 @@ void UiRenderer::EmitImage(const Image& image, const Element& e) {
     }
     const float fill = image.FillAmount();
     if (color.a <= 0.0f || fill <= 0.0f) return;
+    if (sprite && !sprite->pixels.empty() && sprite->border != glm::vec4(0.0f) && fill >= 1.0f &&
+        !image.preserveAspect) {
+        EmitSliced(*sprite, texture, color, e);
+        return;
+    }
 
     UiRect r = e.frame.rect;
     if (image.preserveAspect && sprite && sprite->width > 0 && sprite->height > 0 &&
@@ -489,6 +495,26 @@ void UiRenderer::EmitImage(const Image& image, const Element& e) {
         local[i] = (corner[i] - r.Center()) * perUnit;
     const float radius = kind == kRoundBox ? 0.5f * std::min(half.x, half.y) : 0.0f;
     Quad(texture, at, uv, color, local, glm::vec4(float(kind), half, radius));
+}
+
+// One picture over a rect of any size: the corners unstretched, the edges and middle stretched.
+void UiRenderer::EmitSliced(const Sprite& sprite, unsigned texture, glm::vec4 color,
+                            const Element& e) {
+    const glm::vec2 pictureSize(float(sprite.width), float(sprite.height));
+    const glm::vec4 shape(float(kPicture), 0.0f, 0.0f, 0.0f);
+    const glm::vec2 local[4] = {};
+    for (const NineSlice::Part& part : NineSlice::Parts(e.frame.rect, pictureSize, sprite.border)) {
+        const glm::vec2 min = part.rect.min, max = part.rect.Max();
+        const glm::vec2 corner[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
+        Corners at;
+        for (int i = 0; i < 4; ++i)
+            at.p[i] = ToPixels(e.frame, corner[i]);
+        const glm::vec2 uv[4] = {{part.uvMin.x, part.uvMax.y},
+                                 {part.uvMax.x, part.uvMax.y},
+                                 {part.uvMax.x, part.uvMin.y},
+                                 {part.uvMin.x, part.uvMin.y}};
+        Quad(texture, at, uv, color, local, shape);
+    }
 }
 
 const UiRenderer::TextEntry& UiRenderer::LayoutOf(const Text& text, int pixelSize, glm::vec2 box) {

@@ -95,6 +95,7 @@ class UiRenderer {
     UiFrame FrameOf(const SceneObject* o) const;
     void Build();
     void EmitImage(const Image& image, const Element& e);
+    void EmitSliced(const Sprite& sprite, unsigned texture, glm::vec4 color, const Element& e);
     void EmitText(const Text& text, const Element& e);
     void EmitFader(const ScreenFader& fader);
     void EmitFocusRing();

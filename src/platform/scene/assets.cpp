@@ -1,6 +1,7 @@
 #include "platform/scene/assets.h"
 
 #include <stb/stb_image.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "platform/scene/field_codec.h"
 #include "platform/storage/json_text.h"
+#include "platform/ui/nine_slice.h"
 
 namespace bh {
 namespace {
@@ -79,6 +81,23 @@ bool ReadPicture(const std::string& assetDir, const std::string& file, Sprite* s
     return true;
 }
 
+// A picture's nine-slice borders: [left, bottom, right, top] pixels that leave a middle.
+bool ReadBorders(const nlohmann::json& v, Sprite* sprite, std::string* error) {
+    const bool listed =
+        v.is_array() && v.size() == 4 &&
+        std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_number(); });
+    if (listed)
+        sprite->border =
+            glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+    if (!listed || sprite->pixels.empty() ||
+        !NineSlice::Fits(glm::vec2(float(sprite->width), float(sprite->height)), sprite->border)) {
+        *error = "sprite " + sprite->name + ": \"borders\" must be [left, bottom, right, top] " +
+                 "pixels of its picture that leave a middle, found " + v.dump();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Material> Assets::FindMaterial(const std::string& name) {
@@ -127,6 +146,8 @@ bool Assets::LoadLibrary(const std::string& assetDir, std::string* error) {
             s->height = desc.value("height", 64);
             if (desc.contains("picture") &&
                 !ReadPicture(assetDir, desc["picture"].get<std::string>(), s.get(), error))
+                return false;
+            if (desc.contains("borders") && !ReadBorders(desc["borders"], s.get(), error))
                 return false;
             AddSprite(std::move(s));
         }

@@ -33,7 +33,9 @@ struct Sprite {
     glm::vec4 color{1.0f};             // a generated sprite's colour
     std::string shape = "rect";        // generated sprites: rect, round, circle, ...
     std::vector<std::uint8_t> pixels;  // RGBA8, empty for a generated sprite
-    std::uint32_t texture = 0;         // set by the renderer on first use
+    // A picture's nine-slice borders in pixels (left, bottom, right, top); all 0: drawn whole.
+    glm::vec4 border{0.0f};
+    std::uint32_t texture = 0;  // set by the renderer on first use
 };
 
 class Assets {

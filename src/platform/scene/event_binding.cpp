@@ -78,8 +78,13 @@ void FieldCodec<EventBinding>::Decode(const Json& v, EventBinding& out, RefResol
     }
     const ClassInfo* info = Registry::Find(b.ClassPart());
     if (!info) throw FieldError("unknown class \"" + b.ClassPart() + "\" in " + b.call);
-    if (!info->FindOperation(b.OperationPart()))
-        throw FieldError(info->name + " has no operation \"" + b.OperationPart() + "\"");
+    const OperationInfo* op = info->FindOperation(b.OperationPart());
+    if (!op) throw FieldError(info->name + " has no operation \"" + b.OperationPart() + "\"");
+    // The target must carry the behaviour the call runs on: checked here, at load, rather than
+    // as a log line the first time a player presses the button.
+    if (!op->isStatic && b.target && !FindComponentByClass(b.target.get(), info->name))
+        throw FieldError("the target " + b.target->Path() + " of " + b.call + " has no " +
+                         info->name);
     out = std::move(b);
 }
 

@@ -32,6 +32,9 @@ class RefResolver {
     virtual ~RefResolver() = default;
     // nullptr and a reason in *error when the path finds nothing.
     virtual SceneObject* ResolveObject(const std::string& path, std::string* error) = 0;
+    // The object whose field is being set, when scene data sets it (paths inside a value, such
+    // as an animation track's, are checked against it); nullptr elsewhere.
+    virtual SceneObject* Holder() const { return nullptr; }
 };
 
 std::string DescribeJson(const Json& v);

@@ -4,10 +4,12 @@
 #include <map>
 #include <sstream>
 
+#include "platform/animation/animation_library.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object_path.h"
 #include "platform/scene/registry.h"
+#include "platform/scene/template_expander.h"
 #include "platform/storage/json_text.h"
 
 namespace bh {
@@ -81,6 +83,7 @@ class ContextResolver : public RefResolver {
         return found;
     }
     void SetDetachedRoot(SceneObject* root) { detached_ = root; }
+    SceneObject* Holder() const override { return holder_; }
 
   private:
     std::vector<Scene*> scenes_;
@@ -148,21 +151,52 @@ class Builder {
         for (const auto& open : templateStack_)
             if (open == name)
                 throw LoadError(Where(into) + ": template \"" + name + "\" contains itself");
-        const Json* body = nullptr;
-        try {
-            body = &ReadJsonFile(path);
-        } catch (const LoadError& e) {
-            throw LoadError(Where(into) + ": template \"" + name + "\": " + e.what());
-        }
+        // Named at once, so a mistake inside the template says which instance it was.
+        if (desc.contains("name") && desc["name"].is_string())
+            into->name = desc["name"].get<std::string>();
+        const Json body = TemplateBody(name, path, desc, into);
         templateStack_.push_back(name);
         std::string outerFile = file_;
         file_ = path;
-        Build(*body, into, into, depth + 1);
+        Build(body, into, into, depth + 1);
         file_ = outerFile;
         templateStack_.pop_back();
         // The instance's own keys override the template's.
         ApplyObjectKeys(desc, into, into, depth, /*allowChildren=*/true);
         if (desc.contains("override")) ApplyOverrides(desc["override"], into, depth);
+        if (desc.contains("remove")) RemoveChildren(desc["remove"], into);
+    }
+
+    // The template's file with the instance's parameters worked in.
+    Json TemplateBody(const std::string& name, const std::string& path, const Json& desc,
+                      SceneObject* into) {
+        try {
+            return TemplateExpander::Expand(ReadJsonFile(path), desc.value("parameters", Json()),
+                                            path);
+        } catch (const std::exception& e) {
+            throw LoadError(Where(into) + ": template \"" + name + "\": " + e.what());
+        }
+    }
+
+    // An instance leaves out some of its template's descendants: they go, with the field
+    // values waiting for them.
+    void RemoveChildren(const Json& paths, SceneObject* root) {
+        if (!paths.is_array())
+            throw LoadError(Where(root) + ": \"remove\" must list paths in the template");
+        for (const auto& path : paths) {
+            SceneObject* target =
+                path.is_string() ? DescendPath(root, SplitPath(path.get<std::string>())) : nullptr;
+            if (!target || target == root)
+                throw LoadError(Where(root) + ": remove " + path.dump() +
+                                " finds no object in the template");
+            std::erase_if(pending_, [&](const PendingFields& p) {
+                for (SceneObject* o = p.holder; o; o = o->Parent())
+                    if (o == target) return true;
+                return false;
+            });
+            if (!removed_) removed_ = std::make_unique<SceneObject>();
+            target->SetParent(removed_.get(), false);
+        }
     }
 
     void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
@@ -182,8 +216,8 @@ class Builder {
     void ApplyObjectKeys(const Json& desc, SceneObject* o, SceneObject* instanceRoot, int depth,
                          bool allowChildren) {
         static const std::vector<std::string> known = {
-            "name",  "tag",        "active",   "position", "rotation",
-            "scale", "components", "children", "template", "override"};
+            "name",       "tag",      "active",   "position", "rotation",   "scale",
+            "components", "children", "template", "override", "parameters", "remove"};
         if (desc.contains("name"))
             o->name = Text(desc, "name", o);  // first: errors name the object
         for (auto& [key, value] : desc.items()) {
@@ -191,6 +225,11 @@ class Builder {
             if (std::find(known.begin(), known.end(), key) == known.end())
                 throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
         }
+        if (!desc.contains("template"))
+            for (const char* key : {"override", "parameters", "remove"})
+                if (desc.contains(key))
+                    throw LoadError(Where(o) + ": \"" + key +
+                                    "\" belongs to a template instance (one with \"template\")");
         if (desc.contains("tag")) o->tag = Text(desc, "tag", o);
         if (desc.contains("active")) {
             if (!desc["active"].is_boolean())
@@ -267,6 +306,7 @@ class Builder {
     std::string file_;
     std::vector<std::string> templateStack_;
     std::vector<PendingFields> pending_;
+    std::unique_ptr<SceneObject> removed_;  // holds what instances left out until the build ends
 };
 
 }  // namespace
@@ -274,7 +314,7 @@ class Builder {
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std::string& name,
                                               int buildIndex, std::string* error) {
     try {
-        const Json& data = ReadJsonFile(path);
+        const Json data = TemplateExpander::Expand(ReadJsonFile(path), Json(), path);
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw LoadError(path + ": a scene file needs an \"objects\" list");
         auto scene = std::make_unique<Scene>(name, buildIndex);
@@ -313,6 +353,7 @@ SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* sc
 
 void SceneLoader::ClearCache() {
     FileCache().clear();
+    AnimationLibrary::Clear();
 }
 
 }  // namespace bh
