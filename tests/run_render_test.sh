@@ -149,5 +149,12 @@ if [ -e layers_cut/settings_dim.png ] && [ -e layers_whole/settings_dim.png ]; t
 else
   echo "render test: the settings runs wrote no screenshots"; fail=1
 fi
+# 9. The menu's music is made in the background: the first frame does not wait for it, and it
+#    starts by itself once it is made.
+(cd "$work" && "$exe" --data-dir "$work/data_music" --scene MainMenu --seed 1 \
+  --script "$here/render/menu_music.drive" >out9.txt 2>err9.txt) ||
+  { echo "render test: the menu music run failed"; fail=1; }
+grep -q 'Audio: "music_menu" starts, now that it is made' "$work/err9.txt" ||
+  { echo "render test: the menu music did not start once it was made"; tail -n 20 "$work/err9.txt"; fail=1; }
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

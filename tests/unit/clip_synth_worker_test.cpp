@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/audio/sound_synth.h"
 #include "platform/desktop/clip_synth_worker.h"
@@ -74,6 +75,48 @@ TEST_F(ClipSynthWorkerTest, StoppedEarlyEveryClipStillPlays) {
         ExpectMadeAsInTheForeground(name);
     }
     EXPECT_TRUE(worker.Finished());
+}
+
+// What a looping voice asks before it starts: whether the clip is the worker's, whether it can be
+// had without waiting, and that a wanted clip is made before the ones ahead of it in line.
+TEST_F(ClipSynthWorkerTest, AWantedClipIsMadeFirstAndReportedReady) {
+    const std::string last = SoundSynth::Names().back();
+    const AudioClip& wanted = *Assets::FindClip(last);
+    AudioClip stranger;  // not in the library: nobody makes it
+    stranger.name = "stranger";
+    ClipSynthWorker worker;
+    EXPECT_FALSE(worker.Makes(wanted));  // not started: nothing is the worker's
+    EXPECT_TRUE(worker.Ready(wanted));
+    worker.Start(1);
+    EXPECT_TRUE(worker.Makes(wanted));
+    EXPECT_FALSE(worker.Makes(stranger));
+    EXPECT_TRUE(worker.Ready(stranger));
+    worker.Want(wanted);
+    // The one thread takes the wanted clip next, so it is ready while most others are not.
+    while (!worker.Ready(wanted))
+        std::this_thread::yield();
+    int readyBefore = 0;
+    for (const std::string& name : SoundSynth::Names())
+        if (name != last && worker.Ready(*Assets::FindClip(name))) ++readyBefore;
+    EXPECT_LT(readyBefore, int(SoundSynth::Names().size()) - 1);
+    EXPECT_TRUE(worker.Makes(wanted));  // made, not yet delivered
+    worker.Await(wanted);               // does not block now
+    EXPECT_FALSE(worker.Makes(wanted));
+    ExpectMadeAsInTheForeground(last);
+}
+
+// Stopped before it reached a clip, the worker reports it ready: the caller makes it on Await
+// rather than waiting for a thread that is gone.
+TEST_F(ClipSynthWorkerTest, AStoppedWorkerNeverLeavesAClipWaiting) {
+    ClipSynthWorker worker;
+    worker.Start(1);
+    worker.Stop();
+    for (const std::string& name : SoundSynth::Names()) {
+        const AudioClip& clip = *Assets::FindClip(name);
+        EXPECT_TRUE(worker.Ready(clip)) << name;
+        worker.Await(clip);
+        ExpectMadeAsInTheForeground(name);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/desktop/clip_synth_worker.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "platform/audio/sound_synth.h"
@@ -21,7 +23,7 @@ void ClipSynthWorker::Start(int threads) {
             clip->loop = SoundSynth::IsLoop(name);
             Assets::AddClip(clip);
         }
-        jobs_.push_back(Job{clip, name, {}, false, false, false});
+        jobs_.push_back(Job{clip, name, {}, false, false, false, false});
     }
     undelivered_ = jobs_.size();
     const int count = std::clamp(threads, 1, int(std::max<std::size_t>(1, jobs_.size())));
@@ -32,12 +34,20 @@ void ClipSynthWorker::Start(int threads) {
 // Each thread takes the next clip nobody has taken; the recipes only read shared constants, and a
 // job's samples are private to its maker until it is marked ready.
 void ClipSynthWorker::Work() {
+    // The first frames come first: the clips are made with whatever the main thread leaves.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
     for (;;) {
         std::size_t index = 0;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            while (index < jobs_.size() && jobs_[index].taken)
-                ++index;
+            const auto wanted = std::find_if(jobs_.begin(), jobs_.end(),
+                                             [](const Job& j) { return j.wanted && !j.taken; });
+            if (wanted != jobs_.end()) {
+                index = std::size_t(wanted - jobs_.begin());
+            } else {
+                while (index < jobs_.size() && jobs_[index].taken)
+                    ++index;
+            }
             if (stopping_ || index >= jobs_.size()) return;
             jobs_[index].taken = true;
         }
@@ -83,6 +93,31 @@ void ClipSynthWorker::Await(const AudioClip& clip) {
     }
     made_.wait(lock, [&] { return it->ready; });
     DeliverLocked(*it);
+}
+
+const ClipSynthWorker::Job* ClipSynthWorker::JobOf(const AudioClip& clip) const {
+    auto it = std::find_if(jobs_.begin(), jobs_.end(),
+                           [&clip](const Job& j) { return j.clip.get() == &clip; });
+    return it == jobs_.end() ? nullptr : &*it;
+}
+
+bool ClipSynthWorker::Makes(const AudioClip& clip) const {
+    const Job* job = undelivered_ == 0 ? nullptr : JobOf(clip);
+    return job && !job->delivered;
+}
+
+bool ClipSynthWorker::Ready(const AudioClip& clip) const {
+    if (!Makes(clip)) return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Job* job = JobOf(clip);
+    return job->ready || (stopping_ && !job->taken);
+}
+
+void ClipSynthWorker::Want(const AudioClip& clip) {
+    if (!Makes(clip)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Job& job : jobs_)
+        if (job.clip.get() == &clip) job.wanted = true;
 }
 
 bool ClipSynthWorker::Finished() const {

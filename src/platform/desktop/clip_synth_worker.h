@@ -31,6 +31,13 @@ class ClipSynthWorker {
     void Deliver();
     // Blocks until this clip's samples are made (if this worker makes it), then delivers them.
     void Await(const AudioClip& clip);
+    // This worker still has to deliver this clip's samples. Main thread.
+    bool Makes(const AudioClip& clip) const;
+    // Await would not block for this clip: made, delivered, not this worker's, or to be made on
+    // the caller because the worker was stopped. Main thread.
+    bool Ready(const AudioClip& clip) const;
+    // Puts this clip first in line for the next free thread (a sound that will start once made).
+    void Want(const AudioClip& clip);
     // Every clip has been delivered.
     bool Finished() const;
     void Stop();
@@ -41,11 +48,14 @@ class ClipSynthWorker {
         std::string name;
         std::vector<std::int16_t> samples;
         bool taken = false;      // a thread is making it (guarded by mutex_)
+        bool wanted = false;     // made before the others not yet taken (guarded by mutex_)
         bool ready = false;      // samples made (guarded by mutex_)
         bool delivered = false;  // moved into the clip (main thread only)
     };
 
     void Work();
+    // The job of this clip, or nullptr.
+    const Job* JobOf(const AudioClip& clip) const;
     void Make(std::size_t index);
     void DeliverLocked(Job& job);
 

@@ -85,10 +85,13 @@ void SdlAudioOutput::Update() {
         Voice& v = voices_[std::size_t(channel)];
         if (!v.used) continue;
         const AudioSource* source = v.source.get();
-        if (!source || !source->IsActiveAndEnabled())
+        if (!source || !source->IsActiveAndEnabled()) {
             Halt(channel);
-        else if (!Mix_Playing(channel))
+        } else if (v.waitingFor) {  // a loop whose clip is being made: started once it is
+            if (!maker_ || maker_->Ready(*v.waitingFor)) Begin(channel, *v.waitingFor);
+        } else if (!Mix_Playing(channel)) {
             v = Voice{};
+        }
     }
 }
 
@@ -100,8 +103,11 @@ int SdlAudioOutput::ActiveVoices() const {
 void SdlAudioOutput::Start(const AudioSource& source, const AudioClip& clip, bool oneShot,
                            float volumeScale) {
     if (!open_) return;
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (!chunk) return;
+    const bool loop = !oneShot && source.loop;
+    // A loop whose clip is still being made waits on its channel instead of holding up the frame.
+    const bool later = loop && maker_ && !maker_->Ready(clip);
+    Mix_Chunk* chunk = later ? nullptr : ChunkFor(clip);
+    if (!later && !chunk) return;
     if (!oneShot)  // one main voice per source: Play restarts it
         for (int channel = 0; channel < kChannels; ++channel) {
             const Voice& v = voices_[std::size_t(channel)];
@@ -122,15 +128,36 @@ void SdlAudioOutput::Start(const AudioSource& source, const AudioClip& clip, boo
     v.oneShot = oneShot;
     v.scale = std::max(0.0f, volumeScale);
     v.chunk = chunk;
+    if (later) {
+        v.waitingFor = &clip;
+        maker_->Want(clip);
+        return;
+    }
+    Begin(channel, clip);
+}
+
+bool SdlAudioOutput::Begin(int channel, const AudioClip& clip) {
+    Voice& v = voices_[std::size_t(channel)];
+    const AudioSource& source = *v.source.get();
+    if (!v.chunk) {
+        v.chunk = ChunkFor(clip);
+        Log::Info("Audio: \"" + clip.name + "\" starts, now that it is made");
+    }
+    v.waitingFor = nullptr;
+    if (!v.chunk) {
+        v = Voice{};
+        return false;
+    }
     const bool startPaused = masterPaused_ || source.IsPaused();
     Mix_Volume(channel, 0);  // so nothing leaks out before a paused start is paused
-    if (Mix_PlayChannel(channel, chunk, (!oneShot && source.loop) ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(channel, v.chunk, (!v.oneShot && source.loop) ? -1 : 0) < 0) {
         Log::Warning("Audio: cannot play \"" + clip.name + "\": " + Mix_GetError());
         v = Voice{};
-        return;
+        return false;
     }
     if (startPaused) Mix_Pause(channel);
     ApplyVolume(channel);
+    return true;
 }
 
 void SdlAudioOutput::Stop(const AudioSource& source) {

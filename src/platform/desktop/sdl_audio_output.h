@@ -40,7 +40,9 @@ class SdlAudioOutput : public AudioOutput {
     // silences everything while no audio listener is live.
     void Update();
 
-    // Clips still being made in the background; a clip is waited for before its first play.
+    // Clips still being made in the background. A one-shot is waited for before its first play; a
+    // looping main voice (the music) keeps its channel and starts once its clip is made, so a
+    // screen's first frame never waits for its music.
     void SetClipMaker(ClipSynthWorker* maker) { maker_ = maker; }
 
     // Channels in use, for tests and the driver.
@@ -63,6 +65,7 @@ class SdlAudioOutput : public AudioOutput {
         bool oneShot = false;
         float scale = 1.0f;
         Mix_Chunk* chunk = nullptr;
+        const AudioClip* waitingFor = nullptr;  // a loop that starts once its clip is made
     };
     // A clip converted to the device's format. The samples' address and size tell when the clip
     // was re-made (or freed and another put in its place) so the chunk is converted again.
@@ -75,6 +78,8 @@ class SdlAudioOutput : public AudioOutput {
     };
 
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    // Starts the voice on this channel (set up by Start) playing the clip; false when it cannot.
+    bool Begin(int channel, const AudioClip& clip);
     bool Convert(const std::vector<std::int16_t>& samples, Chunk* out) const;
     void FreeChunk(Chunk& entry);
     int FreeChannel() const;
