@@ -284,6 +284,13 @@ TEST_F(SceneLoaderTest, ComposingMistakesNameTheFileAndThePlace) {
             {"name": "Go", "events": [{"time": 0, "call": "AudioSource.Play", "target": "/Quiet"}]}]}]}]})",
          {"object /W: Animation.clips",
           "the target /Quiet of AudioSource.Play has no AudioSource"}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "Animation", "clips": ["Wave"],
+            "defaultClip": "Wade"}]}]})",
+         {"object /W: Animation: the default clip \"Wade\" is not among its clips"}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "Animator", "clips": ["Wave"],
+            "states": [{"name": "Idle", "clip": "Wave"}, {"name": "Run", "clip": "Ran"}]}]}]})",
+         {"object /W: Animator: state \"Run\" plays the clip \"Ran\", which is not among its "
+          "clips"}},
         {R"({"objects": [{"for": "i", "in": "many", "make": {}}]})",
          {"scene.json: at /objects/0/in: \"in\" must be a list of values or a count"}},
         {R"({"objects": [{"for": "i", "in": 2, "make": {"name": "${j}"}}]})",

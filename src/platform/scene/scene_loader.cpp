@@ -118,10 +118,17 @@ class Builder {
                     throw LoadError(Where(p) + ": " + p.info->name + "." + key + ": " + e.what());
                 }
             }
+            CheckLinks(p);
         }
     }
 
   private:
+    // Names among one component's own values (states, clips) must find what they name.
+    void CheckLinks(const PendingFields& p) const {
+        std::string problem = p.component->LinkProblem();
+        if (!problem.empty()) throw LoadError(Where(p) + ": " + p.info->name + ": " + problem);
+    }
+
     std::string Where(const PendingFields& p) const {
         return p.file + ": object " + p.holder->Path();
     }
