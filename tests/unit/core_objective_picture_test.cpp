@@ -15,16 +15,22 @@
 namespace bh::test {
 namespace {
 
-// The guidance markers of a level, from its shipped template.
-int MarkerCount(int level) {
-    std::ifstream in(std::string(BH_SOURCE_ASSET_DIR) + "/templates/Level" + std::to_string(level) +
-                     ".json");
+// The guidance markers in a shipped template, or in the one it is an instance of (levels that
+// share their steps are instances of a common level).
+int MarkerCountIn(const std::string& templateName, int depth = 0) {
+    std::ifstream in(std::string(BH_SOURCE_ASSET_DIR) + "/templates/" + templateName + ".json");
     const nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
     for (const auto& child : data.value("children", nlohmann::json::array()))
         for (const auto& component : child.value("components", nlohmann::json::array()))
             if (component.value("type", "") == "Activator")
                 return int(component["Parkings"].size());
+    if (data.contains("template") && data["template"].is_string() && depth < 8)
+        return MarkerCountIn(data["template"].get<std::string>(), depth + 1);
     return 0;
+}
+
+int MarkerCount(int level) {
+    return MarkerCountIn("Level" + std::to_string(level));
 }
 
 TEST(ObjectivePicture, EveryMarkedStepOfEveryLevelHasItsPicture) {

@@ -154,9 +154,9 @@ TEST_F(SceneLoaderTest, ParametersAndRepeatsFillATemplatePerInstance) {
     std::string error;
     auto scene = Load(R"({"objects": [{"name": "Row", "children": [
         {"template": "Dot"},
-        {"for": "i", "in": [3, 4], "make": {"template": "Dot", "parameters": {"n": "$i", "label": "big"}}},
+        {"for": "i", "in": [3, 4], "make": {"template": "Dot", "with": {"n": "$i", "label": "big"}}},
         {"for": "i", "in": 2, "make": [{"name": "Pair${i}a"}, {"name": "Pair${i}b"}]},
-        {"template": "Dot", "name": "Last", "parameters": {"table": [7, 8]}}]}]})",
+        {"template": "Dot", "name": "Last", "with": {"table": [7, 8]}}]}]})",
                       &error);
     ASSERT_TRUE(scene) << error;
     SceneObject* row = scene->FindRoot("Row");
@@ -262,10 +262,13 @@ TEST_F(SceneLoaderTest, ComposingMistakesNameTheFileAndThePlace) {
         {R"({"objects": [{"template": "Speedy"}]})",
          {"template \"Speedy\"", "Speedy.json: at /components/0/speed: no parameter \"speed\""}},
         // an instance setting a parameter the template does not declare
-        {R"({"objects": [{"template": "Timed", "parameters": {"tme": 2}}]})",
+        {R"({"objects": [{"template": "Timed", "with": {"tme": 2}}]})",
          {"template \"Timed\"", "Timed.json: the template has no parameter \"tme\""}},
-        {R"({"objects": [{"name": "P", "parameters": {"time": 2}}]})",
-         {"object /P: \"parameters\" belongs to a template instance"}},
+        {R"({"objects": [{"name": "P", "with": {"time": 2}}]})",
+         {"object /P: \"with\" belongs to a template instance"}},
+        {R"({"objects": [{"template": "Timed", "parameters": {"time": 2}}]})",
+         {"object /Timed: \"parameters\" declares a template's own parameters at its root; an "
+          "instance sets them with \"with\""}},
         {R"({"objects": [{"template": "PingA"}]})", {"template \"PingA\" contains itself"}},
         {R"({"objects": [{"name": "W", "components": [{"type": "Animation", "clips": ["Wav"]}]}]})",
          {"object /W: Animation.clips", "no shared clip named \"Wav\""}},
@@ -281,6 +284,13 @@ TEST_F(SceneLoaderTest, ComposingMistakesNameTheFileAndThePlace) {
             {"name": "Go", "events": [{"time": 0, "call": "AudioSource.Play", "target": "/Quiet"}]}]}]}]})",
          {"object /W: Animation.clips",
           "the target /Quiet of AudioSource.Play has no AudioSource"}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "Animation", "clips": ["Wave"],
+            "defaultClip": "Wade"}]}]})",
+         {"object /W: Animation: the default clip \"Wade\" is not among its clips"}},
+        {R"({"objects": [{"name": "W", "components": [{"type": "Animator", "clips": ["Wave"],
+            "states": [{"name": "Idle", "clip": "Wave"}, {"name": "Run", "clip": "Ran"}]}]}]})",
+         {"object /W: Animator: state \"Run\" plays the clip \"Ran\", which is not among its "
+          "clips"}},
         {R"({"objects": [{"for": "i", "in": "many", "make": {}}]})",
          {"scene.json: at /objects/0/in: \"in\" must be a list of values or a count"}},
         {R"({"objects": [{"for": "i", "in": 2, "make": {"name": "${j}"}}]})",

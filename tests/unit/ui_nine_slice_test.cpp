@@ -12,26 +12,22 @@
 namespace bh::test {
 namespace {
 
+void ExpectPart(const NineSlice::Part& part, UiRect rect, glm::vec2 uvMin, glm::vec2 uvMax) {
+    EXPECT_EQ(part.rect, rect);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(part.uvMin[i], uvMin[i]) << "uvMin " << i;
+        EXPECT_FLOAT_EQ(part.uvMax[i], uvMax[i]) << "uvMax " << i;
+    }
+}
+
 TEST(NineSliceTest, CornersKeepTheirSizeAndTheMiddleStretches) {
     // A 100 x 40 picture, borders left 10, bottom 4, right 20, top 8, over a 300 x 90 rect.
     auto parts = NineSlice::Parts(UiRect{{5, 7}, {300, 90}}, {100, 40}, {10, 4, 20, 8});
     ASSERT_EQ(parts.size(), 9u);
-    const auto& bottomLeft = parts[0];
-    EXPECT_EQ(bottomLeft.rect, (UiRect{{5, 7}, {10, 4}}));
-    EXPECT_FLOAT_EQ(bottomLeft.uvMin.x, 0.0f);
-    EXPECT_FLOAT_EQ(bottomLeft.uvMin.y, 0.9f);  // rows run top first: the bottom is near v = 1
-    EXPECT_FLOAT_EQ(bottomLeft.uvMax.x, 0.1f);
-    EXPECT_FLOAT_EQ(bottomLeft.uvMax.y, 1.0f);
-    const auto& middle = parts[4];
-    EXPECT_EQ(middle.rect, (UiRect{{15, 11}, {270, 78}}));
-    EXPECT_FLOAT_EQ(middle.uvMin.x, 0.1f);
-    EXPECT_FLOAT_EQ(middle.uvMax.x, 0.8f);
-    EXPECT_FLOAT_EQ(middle.uvMin.y, 0.2f);
-    EXPECT_FLOAT_EQ(middle.uvMax.y, 0.9f);
-    const auto& topRight = parts[8];
-    EXPECT_EQ(topRight.rect, (UiRect{{285, 89}, {20, 8}}));
-    EXPECT_FLOAT_EQ(topRight.uvMin.y, 0.0f);
-    EXPECT_FLOAT_EQ(topRight.uvMax.x, 1.0f);
+    // Rows run top first in the picture: the bottom left corner is near v = 1.
+    ExpectPart(parts[0], {{5, 7}, {10, 4}}, {0.0f, 0.9f}, {0.1f, 1.0f});
+    ExpectPart(parts[4], {{15, 11}, {270, 78}}, {0.1f, 0.2f}, {0.8f, 0.9f});
+    ExpectPart(parts[8], {{285, 89}, {20, 8}}, {0.8f, 0.0f}, {1.0f, 0.2f});
     // The parts tile the rect exactly.
     float area = 0.0f;
     for (const auto& p : parts)

@@ -155,6 +155,12 @@ void Animation::ReportOnce(const std::string& key, const std::string& problem) {
     Log::Error("Animation on " + Where() + ": " + problem);
 }
 
+std::string Animation::LinkProblem() const {
+    if (!defaultClip.empty() && !FindClip(defaultClip))
+        return "the default clip \"" + defaultClip + "\" is not among its clips";
+    return {};
+}
+
 std::string Animation::Where() const {
     return Owner() ? Owner()->Path() : std::string("?");
 }

@@ -45,6 +45,7 @@ class Animation : public Component {
     static void UpdateAll();    // the Animation frame phase
 
     static void Bind(ClassBinder<Animation>& b);
+    std::string LinkProblem() const override;
 
   protected:
     void OnLive() override;

@@ -1,7 +1,8 @@
 #pragma once
 // Clips shared by name: assets/animations.json maps a name to a clip's scene form (see
-// animation_clip.h); the clip plays by its own "name", or by the library's name without one. A component's clip list may name one ("clips": ["MarkerBob"]) instead of
-// writing it out, or take one and change some of it ({"like": "MarkerBob", "length": 2}).
+// animation_clip.h); the clip plays by its own "name", or by the library's name without one. A
+// component's clip list may name one ("clips": ["MarkerBob"]) instead of writing it out, or take
+// one and change some of it ({"like": "MarkerBob", "length": 2}).
 
 #include <map>
 #include <nlohmann/json.hpp>

@@ -174,21 +174,39 @@ void Animator::EnsureStarted() {
 }
 
 // Data that names what is not there is logged once; such transitions never fire.
-void Animator::Validate() {
+std::vector<std::pair<std::string, std::string>> Animator::LinkProblems() const {
+    std::vector<std::pair<std::string, std::string>> problems;
     for (const auto& s : states)
         if (!s.clip.empty() && !FindClip(s.clip))
-            ReportOnce("clip|" + s.clip, "state \"" + s.name + "\" plays the clip \"" + s.clip +
-                                             "\", which is not among its clips");
+            problems.emplace_back("clip|" + s.clip, "state \"" + s.name + "\" plays the clip \"" +
+                                                        s.clip +
+                                                        "\", which is not among its clips");
     for (const auto& t : transitions) {
         const std::string label = "the transition " + t.from + " -> " + t.to;
         if (t.from != kAnyState && !FindState(t.from))
-            ReportOnce("from|" + t.from, label + " starts from an unknown state");
-        if (!FindState(t.to)) ReportOnce("to|" + t.to, label + " leads to an unknown state");
+            problems.emplace_back("from|" + t.from, label + " starts from an unknown state");
+        if (!FindState(t.to))
+            problems.emplace_back("to|" + t.to, label + " leads to an unknown state");
         for (const auto& c : t.conditions)
             if (!FindParameter(c.parameter))
-                ReportOnce("param|" + c.parameter,
-                           label + " tests the unknown parameter \"" + c.parameter + "\"");
+                problems.emplace_back(
+                    "param|" + c.parameter,
+                    label + " tests the unknown parameter \"" + c.parameter + "\"");
     }
+    return problems;
+}
+
+std::string Animator::LinkProblem() const {
+    auto problems = LinkProblems();
+    if (!problems.empty()) return problems.front().second;
+    if (!defaultState.empty() && !FindState(defaultState))
+        return "the default state \"" + defaultState + "\" is not among its states";
+    return {};
+}
+
+void Animator::Validate() {
+    for (const auto& [key, problem] : LinkProblems())
+        ReportOnce(key, problem);
 }
 
 const AnimatorParameter* Animator::CheckParameter(const std::string& name,

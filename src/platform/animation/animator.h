@@ -110,6 +110,7 @@ class Animator : public Component {
     static void UpdateAll();    // the Animation frame phase
 
     static void Bind(ClassBinder<Animator>& b);
+    std::string LinkProblem() const override;
 
   protected:
     // Going live again starts over from the default state and parameter defaults.
@@ -118,6 +119,8 @@ class Animator : public Component {
   private:
     void EnsureStarted();
     void Validate();
+    // Each name that finds nothing: (a key to report it once by, what is wrong).
+    std::vector<std::pair<std::string, std::string>> LinkProblems() const;
     void Enter(const std::string& stateName, float fadeSeconds);
     bool TryTransitions();
     bool ConditionsHold(const AnimatorTransition& t) const;

@@ -32,6 +32,10 @@ class Component : public Tracked {
     const ClassInfo* Class() const;
     const std::string& ClassName() const;
 
+    // What is wrong with the names its field values give each other (a state playing a clip it
+    // does not have), checked once scene data has set them all; empty when nothing is.
+    virtual std::string LinkProblem() const { return {}; }
+
   protected:
     // Platform-internal notifications; behaviours use the hooks of Behaviour instead.
     virtual void OnFirstActivation() {}    // the object is active in the scene for the first time

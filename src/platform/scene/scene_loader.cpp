@@ -118,10 +118,17 @@ class Builder {
                     throw LoadError(Where(p) + ": " + p.info->name + "." + key + ": " + e.what());
                 }
             }
+            CheckLinks(p);
         }
     }
 
   private:
+    // Names among one component's own values (states, clips) must find what they name.
+    void CheckLinks(const PendingFields& p) const {
+        std::string problem = p.component->LinkProblem();
+        if (!problem.empty()) throw LoadError(Where(p) + ": " + p.info->name + ": " + problem);
+    }
+
     std::string Where(const PendingFields& p) const {
         return p.file + ": object " + p.holder->Path();
     }
@@ -171,8 +178,7 @@ class Builder {
     Json TemplateBody(const std::string& name, const std::string& path, const Json& desc,
                       SceneObject* into) {
         try {
-            return TemplateExpander::Expand(ReadJsonFile(path), desc.value("parameters", Json()),
-                                            path);
+            return TemplateExpander::Expand(ReadJsonFile(path), desc.value("with", Json()), path);
         } catch (const std::exception& e) {
             throw LoadError(Where(into) + ": template \"" + name + "\": " + e.what());
         }
@@ -216,17 +222,21 @@ class Builder {
     void ApplyObjectKeys(const Json& desc, SceneObject* o, SceneObject* instanceRoot, int depth,
                          bool allowChildren) {
         static const std::vector<std::string> known = {
-            "name",       "tag",      "active",   "position", "rotation",   "scale",
-            "components", "children", "template", "override", "parameters", "remove"};
+            "name",       "tag",      "active",   "position", "rotation", "scale",
+            "components", "children", "template", "override", "with",     "remove"};
         if (desc.contains("name"))
             o->name = Text(desc, "name", o);  // first: errors name the object
+        if (desc.contains("parameters"))
+            throw LoadError(Where(o) +
+                            ": \"parameters\" declares a template's own parameters at its root; "
+                            "an instance sets them with \"with\"");
         for (auto& [key, value] : desc.items()) {
             if (key.rfind("//", 0) == 0) continue;  // notes for people
             if (std::find(known.begin(), known.end(), key) == known.end())
                 throw LoadError(Where(o) + ": unknown key \"" + key + "\"");
         }
         if (!desc.contains("template"))
-            for (const char* key : {"override", "parameters", "remove"})
+            for (const char* key : {"override", "with", "remove"})
                 if (desc.contains(key))
                     throw LoadError(Where(o) + ": \"" + key +
                                     "\" belongs to a template instance (one with \"template\")");

@@ -58,7 +58,7 @@ Json TemplateExpander::Expand(const Json& body, const Json& arguments, const std
     }
     if (!arguments.is_null()) {
         if (!arguments.is_object())
-            throw Error(file + ": the instance's \"parameters\" must map names to values");
+            throw Error(file + ": the instance's \"with\" must map names to values");
         for (auto& [name, value] : arguments.items()) {
             if (name.rfind("//", 0) == 0) continue;
             if (!declared.contains(name))

@@ -1,8 +1,9 @@
 #pragma once
 // Parameters and repeats in scene data, worked out on the JSON before any object is built.
 // A template declares "parameters" with their defaults at its root; an instance sets some of them
-// ("parameters": {"time": 2}). In the file's values "$name" stands for a parameter's value (any
-// JSON), "${name}" inside a text for its text, "$$" for a plain "$". A list entry
+// ("with": {"time": 2}); a template whose root is itself an instance may do both. In the file's
+// values "$name" stands for a parameter's value (any JSON), "${name}" inside a text for its text,
+// "$$" for a plain "$". A list entry
 // {"for": "n", "in": [..] or a count, "make": X} stands for X once per value of n (a list X is
 // spliced). Mistakes (an unknown parameter, a bad repeat) name the file and the JSON path in it.
 
