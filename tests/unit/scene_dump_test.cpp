@@ -21,9 +21,9 @@ void DumpObject(SceneObject* o, std::ostream& out) {
     const std::string path = EncodeObjectPath(o);
     out << path << " name=" << Json(o->name).dump() << " tag=" << Json(o->tag).dump()
         << " active=" << (o->ActiveSelf() ? "true" : "false")
-        << " position=" << FieldCodec<glm::vec3>::Encode(o->localPosition).dump()
-        << " rotation=" << FieldCodec<glm::quat>::Encode(o->localRotation).dump()
-        << " scale=" << FieldCodec<glm::vec3>::Encode(o->localScale).dump() << "\n";
+        << " position=" << FieldCodec<glm::vec3>::Encode(o->LocalPosition()).dump()
+        << " rotation=" << FieldCodec<glm::quat>::Encode(o->LocalRotation()).dump()
+        << " scale=" << FieldCodec<glm::vec3>::Encode(o->LocalScale()).dump() << "\n";
     int index = 0;
     for (auto& c : o->Components()) {
         const std::string where = path + " #" + std::to_string(index++) + " " + c->ClassName();

@@ -207,7 +207,7 @@ TEST_F(SceneLoaderTest, InstancesChangeNestedTemplatesAndLeaveOutChildren) {
     EXPECT_EQ(tyre->Get<LoaderProbe>()->count, 5);
     EXPECT_EQ(tyre->Get<LoaderProbe>()->target.get(), red->FindChild("Front")->FindChild("Hub"));
     SceneObject* backHub = red->FindChild("Back")->FindChild("Hub");
-    EXPECT_FLOAT_EQ(backHub->localScale.x, 2.0f);  // the inner template's own override holds
+    EXPECT_FLOAT_EQ(backHub->LocalScale().x, 2.0f);  // the inner template's own override holds
     EXPECT_EQ(backHub->Child(0)->name, "Cap");
     EXPECT_EQ(red->FindChild("Back")->FindChild("Tyre")->Get<LoaderProbe>()->count, 1);
 }

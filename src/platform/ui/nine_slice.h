@@ -7,7 +7,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/ui/rect_transform.h"
+#include "rect_transform.h"
 
 namespace bh {
 
