@@ -61,7 +61,7 @@ foreach(relative IN LISTS engine_files)
     continue()  # reported above
   endif()
   set(file src/platform/${relative})
-  set(allowed ${folder} ${BH_ENGINE_USES_${folder}} ${BH_FILE_USES_${relative}})
+  set(allowed ${folder} ${BH_ENGINE_EVERYONE_USES} ${BH_ENGINE_USES_${folder}} ${BH_FILE_USES_${relative}})
   get_filename_component(name ${relative} NAME)
   string(REGEX MATCH "\\.h$" is_header "${relative}")
   quoted_includes(${SOURCE_DIR}/${file} includes)

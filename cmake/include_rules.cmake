@@ -6,8 +6,13 @@
 # The backend interface is under them all; the log and the device are the base above it; storage
 # sits on the log; scene (objects, behaviours, the engine, scene data) on both; the subsystems on
 # scene; net, then ads, on top; the backends and the game's API on everything but the backends.
-set(BH_ENGINE_FOLDERS backend system storage scene input audio physics render ui animation net ads
+set(BH_ENGINE_FOLDERS context backend system storage scene input audio physics render ui animation net ads
     desktop headless api)
+# The engine's context owns every part and makes and ends them in one stated order, so it sees
+# them all; its header declares the parts' classes only, and every folder reaches its part
+# through it.
+set(BH_ENGINE_USES_context ALL)
+set(BH_ENGINE_EVERYONE_USES context)
 # The backend interface is what differs per platform; it names no other part of the engine.
 set(BH_ENGINE_USES_backend "")
 # The device opens links and takes screenshots through the backend.
@@ -21,7 +26,8 @@ set(BH_ENGINE_USES_physics system scene)
 # walls test meshes with the colliders' geometry.
 set(BH_ENGINE_USES_render system scene physics)
 set(BH_ENGINE_USES_ui system scene input)
-set(BH_ENGINE_USES_animation system scene)
+# The clip library reads its own JSON file.
+set(BH_ENGINE_USES_animation system storage scene)
 set(BH_ENGINE_USES_net system storage scene)
 # The built-in test network draws its ads with the UI's widgets.
 set(BH_ENGINE_USES_ads system scene net ui)
@@ -30,14 +36,12 @@ set(BH_ENGINE_USES_headless ALL)
 set(BH_ENGINE_USES_api system storage scene input audio physics render ui animation net ads)
 
 # Files that reach past their folder's row, each for its own reason.
-# Until the app installs a backend, the engine runs on the headless one (unit tests, tools); the
-# backend in use is held by the engine's context.
-set(BH_FILE_USES_backend/backend.cpp headless scene)
-# The engine's context owns every part of the engine and states the order they are made and
-# torn down in, so it sees them all.
-set(BH_FILE_USES_scene/engine_context.cpp ALL)
-# The main store is one of the parts the context holds.
-set(BH_FILE_USES_storage/persistent_store.cpp scene)
+# Until the app installs a backend, the engine runs on the headless one (unit tests, tools).
+set(BH_FILE_USES_backend/backend.cpp headless)
+# The sprite library checks each sprite's nine-slice borders as it reads them.
+set(BH_FILE_USES_scene/assets.cpp ui)
+# Scene data names shared clips from the clip library.
+set(BH_FILE_USES_scene/scene_loader.cpp animation)
 # Focus and suspension stand the whole game still (time, sound, input, the pointer path).
 set(BH_FILE_USES_system/app_focus.cpp audio)
 set(BH_FILE_USES_system/app_suspension.cpp scene audio input ui)

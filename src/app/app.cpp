@@ -28,7 +28,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/random.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/persistent_store.h"

@@ -10,7 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/light.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/digital_clock.h"
 #include "platform/ui/key_shortcut.h"

@@ -12,7 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "platform/desktop/window_backend.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/device.h"
 #include "zombie_children.h"
 

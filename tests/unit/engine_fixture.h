@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/system/log.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/scene_object.h"
 
 namespace bh::test {

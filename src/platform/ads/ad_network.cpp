@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/records.h"
 
 namespace bh {

@@ -4,7 +4,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_test_network.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_system.h"
 

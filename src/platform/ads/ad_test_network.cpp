@@ -8,7 +8,7 @@
 #include "platform/ads/ad_posters.h"
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/app_suspension.h"

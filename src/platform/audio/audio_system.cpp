@@ -6,7 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/game_time.h"
 #include "platform/system/records.h"

@@ -10,7 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
 

@@ -1,6 +1,6 @@
 #include "platform/backend/backend.h"
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 
 namespace bh {
 

@@ -12,7 +12,7 @@
 #include "platform/desktop/clip_synth_worker.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {

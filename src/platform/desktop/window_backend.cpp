@@ -16,7 +16,7 @@
 #include "platform/desktop/sdl_controllers.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/app_focus.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/ui/ui_focus.h"
 
 namespace bh {

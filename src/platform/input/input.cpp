@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {

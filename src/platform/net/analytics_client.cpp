@@ -1,6 +1,6 @@
 #include "platform/net/analytics_client.h"
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/records.h"
 
 namespace bh {

@@ -15,7 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/storage/json_text.h"
 #include "platform/system/log.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 
 namespace bh {
 

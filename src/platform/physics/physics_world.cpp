@@ -10,7 +10,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"

@@ -7,7 +7,7 @@
 #include "platform/physics/nav_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/behaviour.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 
 namespace bh {

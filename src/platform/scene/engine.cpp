@@ -5,7 +5,7 @@
 
 #include "platform/scene/assets.h"
 #include "platform/scene/delayed_calls.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"

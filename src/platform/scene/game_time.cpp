@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {

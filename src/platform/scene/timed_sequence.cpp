@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/scene/behaviour.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/system/log.h"
 

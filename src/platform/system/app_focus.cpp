@@ -1,7 +1,7 @@
 #include "platform/system/app_focus.h"
 
 #include "platform/audio/audio_system.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {

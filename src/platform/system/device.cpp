@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "platform/backend/backend.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 #include "platform/system/records.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/ui/ui_system.h"
 
 namespace bh {

@@ -6,7 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"

@@ -6,7 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/system/log.h"

@@ -13,7 +13,7 @@
 #include "../../scene/behaviour.h"
 #include "../../scene/component.h"
 #include "../../scene/engine.h"
-#include "../../scene/engine_context.h"
+#include "../../context/engine_context.h"
 #include "../../scene/object.h"
 #include "../../scene/random.h"
 #include "../../scene/scene_object.h"

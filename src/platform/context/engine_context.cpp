@@ -1,4 +1,4 @@
-#include "platform/scene/engine_context.h"
+#include "platform/context/engine_context.h"
 
 #include <vector>
 
