@@ -6,6 +6,10 @@
 
 #include <stb/stb_image_write.h>
 
+#ifdef BH_WEB
+#include <emscripten/emscripten.h>
+#endif
+
 #include <cerrno>
 #include <ctime>
 #include <thread>
@@ -39,6 +43,22 @@ bool Device::OpenUrl(const std::string& url) {
     }
     opened_.push_back(OpenedUrl{NextRecordSeq(), url});
     if (headless_) return true;
+#ifdef BH_WEB
+    // In the browser a link opens in a new tab, cut off from the game's page; the game stays.
+    const int opened = MAIN_THREAD_EM_ASM_INT(
+        {
+            var w = window.open(UTF8ToString($0), "_blank");
+            if (!w) return 0;
+            w.opener = null;
+            return 1;
+        },
+        url.c_str());
+    if (!opened) {
+        Log::Error("Could not open \"" + url + "\": the browser blocked the new tab");
+        return false;
+    }
+    return true;
+#else
     // The address is one argument of the handler, never text for a shell.
     pid_t pid = 0;
     std::string program = "xdg-open";
@@ -56,6 +76,7 @@ bool Device::OpenUrl(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 void Device::SetScreen(int width, int height, float dpi) {
