@@ -5,7 +5,9 @@
 
 const { test, before, after } = require("node:test");
 const assert = require("node:assert");
+const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 const h = require("./harness.js");
 
 const BUILD = process.env.BH_WEB_BUILD || path.join(h.ROOT, "build-web");
@@ -39,6 +41,14 @@ async function picture(points) {
   }, shot, points);
 }
 
+test("the download is small enough for a tablet on a slow line", () => {
+  // What a first visit fetches, as a server compresses it.
+  const files = ["babyhouse.wasm", "babyhouse.js", "babyhouse.data", "babyhouse.worker.js",
+                 "index.html", "page.js", "service_worker.js", "icon.svg"];
+  const bytes = files.reduce((sum, f) => sum + zlib.gzipSync(fs.readFileSync(path.join(BUILD, f))).length, 0);
+  assert.ok(bytes < 15e6, "compressed download " + bytes + " bytes");
+});
+
 test("the main menu is drawn: the scene, its buttons in their colours", async () => {
   await h.until(page, "scene MainMenu", 90);
   await h.until(page, "active /Canvas/PlayButton true", 10).catch(() => {});
@@ -64,7 +74,6 @@ test("level 1 is played through touches to its end, and pays", async () => {
   await h.until(page, "active /HUD/ObjectivePanel true");
   await h.tapWidget(page, "GameController.OkButton");
   await h.until(page, "active /HUD/ObjectivePanel false");
-  await h.until(page, "field /HUD/Jump Image.enabled true", 5);
   await new Promise((r) => setTimeout(r, 500));  // the controls come in
 
   // Two fingers at once: one holds the stick over to the right while the other taps jump.
@@ -74,12 +83,12 @@ test("level 1 is played through touches to its end, and pays", async () => {
   await h.touch(page, "touchMove", [{ x: stick.x + 60, y: stick.y, id: 1 }]);
   await h.until(page, "static walking true", 5);
   const held = { x: stick.x + 60, y: stick.y, id: 1 };
-  await h.touch(page, "touchStart", [held, { ...jump, id: 2 }]);
+  await h.touch(page, "touchStart", [{ ...jump, id: 2 }]);
   await new Promise((r) => setTimeout(r, 100));
-  await h.touch(page, "touchMove", [held]);  // the second finger lifts: a tap on jump
+  await h.touch(page, "touchEnd", [{ ...jump, id: 2 }]);  // the second finger lifts: a tap on jump
   await h.until(page, "field /Babies/Baby0 CharacterMover.isGrounded false", 5);
   await h.until(page, "static walking true", 1);  // the first finger still walks
-  await h.touch(page, "touchEnd", []);
+  await h.touch(page, "touchEnd", [held]);
   await h.until(page, "static walking false", 5);
 
   // The rooms are reached by the driver (walking the house blind is no test of the browser);

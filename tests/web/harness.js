@@ -85,7 +85,8 @@ async function widgetPoint(page, what) {
   return { x: p[0], y: p[1] };
 }
 
-// Real touches, as a tablet sends them: each finger a touch point of its own.
+// Real touches, as a tablet sends them: each finger a touch point of its own (id). Each event
+// names the fingers it is about: those that go down, move or lift.
 // One session a page: the browser follows the fingers across the calls.
 const sessions = new WeakMap();
 async function touch(page, type, points) {
@@ -99,7 +100,7 @@ async function tapWidget(page, what) {
   const p = await widgetPoint(page, what);
   await touch(page, "touchStart", [p]);
   await new Promise((r) => setTimeout(r, 60));
-  await touch(page, "touchEnd", []);
+  await touch(page, "touchEnd", [p]);
   return p;
 }
 

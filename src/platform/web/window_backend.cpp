@@ -1,7 +1,7 @@
 // The browser build's window: the page's canvas with a WebGL 2 context, frames on the browser's
-// animation frames, mouse, touch (every finger) and keyboard into the UI's pointer path and the
-// input registry, sound through Web Audio, and screenshots rendered offscreen into the page's
-// file system.
+// animation frames, mouse, touch (every finger), keyboard and game controllers into the UI's
+// pointer path and the input registry, sound through Web Audio, and screenshots rendered
+// offscreen into the page's file system.
 
 #include "platform/desktop/window_backend.h"
 
@@ -25,6 +25,7 @@
 #include "platform/system/log.h"
 #include "platform/ui/ui_system.h"
 #include "platform/web/web_audio_output.h"
+#include "platform/web/web_gamepads.h"
 #include "platform/web/web_keys.h"
 
 namespace bh {
@@ -57,6 +58,7 @@ struct WindowBackend::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     GlRenderer renderer;
     ClipSynthWorker sounds;
+    WebGamepads gamepads;
     bool rendererReady = false;
     bool quit = false;
     double lastFrame = 0;
@@ -261,7 +263,12 @@ void WindowBackend::Impl::Draw() {
     UpdateScreen();
     renderer.RenderFrame(drawableWidth, drawableHeight);
     // The page (its loading screen, the tests) can tell when the game is on screen.
-    EM_ASM({ Module.framesDrawn = $0; }, ++framesDrawn);
+    EM_ASM(
+        {
+            Module.framesDrawn = $0;
+            if ($0 == 1) Module.firstFrameAt = performance.now();
+        },
+        ++framesDrawn);
     // The browser shows the frame when control returns to it: there is no swap to ask for.
 }
 
@@ -277,6 +284,7 @@ bool WindowBackend::Impl::Capture(const std::string& path, int scale, std::strin
 }
 
 void WindowBackend::Frame(double seconds) {
+    impl_->gamepads.Poll();
     Engine::Get().RunFrame(seconds);
 }
 
@@ -294,6 +302,9 @@ void OneFrame(void* user) {
     double dt = m->lastFrame > 0 ? std::clamp(now - m->lastFrame, 0.0, kLongestFrame) : 0.0;
     m->lastFrame = now;
     window->Frame(dt > 0 ? dt : 1.0 / 60.0);
+    // The time the game's own work took this frame (the benchmark reads the sum).
+    EM_ASM({ Module.frameWorkMs = (Module.frameWorkMs || 0) + $0; },
+           emscripten_get_now() - now * 1000.0);
     if (!Engine::Get().FatalError().empty()) {
         WindowBackend::ShowError("Baby House", Engine::Get().FatalError());
         emscripten_cancel_main_loop();
@@ -319,6 +330,7 @@ void WindowBackend::Close() {
     GameAudio::Get().Shutdown();
     AudioSystem::Get().SetOutput(nullptr);
     m.sounds.Stop();
+    m.gamepads.Close();
     if (m.gl > 0) emscripten_webgl_destroy_context(m.gl);
     m.gl = 0;
 }
