@@ -58,8 +58,7 @@ target_compile_options(bh_zlib PRIVATE -w)
 # itself is shared: the desktop's GL code runs on WebGL 2 unchanged.
 file(GLOB BH_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*/*.cpp)
 list(FILTER BH_PLATFORM_SOURCES EXCLUDE REGEX
-  ".*/src/platform/desktop/(window_backend|sdl_[a-z_]+|text_atlas)\\.cpp$")
-list(FILTER BH_PLATFORM_SOURCES EXCLUDE REGEX ".*/src/platform/headless/.*")
+  ".*/src/platform/desktop/(window_backend|link_launcher|sdl_[a-z_]+|text_atlas)\\.cpp$")
 add_library(bh_platform STATIC ${BH_PLATFORM_SOURCES})
 target_include_directories(bh_platform PUBLIC src)
 target_include_directories(bh_platform SYSTEM PUBLIC "${BH_WEB_HEADERS}")

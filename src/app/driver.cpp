@@ -7,6 +7,7 @@
 
 #include "app/drive_ui.h"
 #include "platform/ads/ad_network.h"
+#include "platform/backend/backend.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/input.h"
 #include "platform/net/analytics_client.h"
@@ -529,7 +530,7 @@ void Driver::Screenshot(const Words& w) {
     int scale = w.size() == 3 ? Count(w[2]) : 1;
     if (scale < 1 || scale > 8) throw ScriptError("the screenshot scale is 1 to 8");
     std::string error;
-    if (Device::Headless())
+    if (!Backend::Current().HasScreen())
         throw ScriptError("screenshot needs window mode (run without --headless)");
     // The driver's file names are as given (relative to the working folder), not in the data dir.
     std::string path = w[1].text;

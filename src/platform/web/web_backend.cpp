@@ -1,9 +1,4 @@
-// The browser build's window: the page's canvas with a WebGL 2 context, frames on the browser's
-// animation frames, mouse, touch (every finger), keyboard and game controllers into the UI's
-// pointer path and the input registry, sound through Web Audio, and screenshots rendered
-// offscreen into the page's file system.
-
-#include "platform/desktop/window_backend.h"
+#include "platform/web/web_backend.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -34,7 +29,7 @@ namespace {
 constexpr double kLongestFrame = 0.1;  // a tab that was hidden must not jump the game ahead
 constexpr const char* kCanvas = "#canvas";
 
-WindowBackend::Impl* g_open = nullptr;  // the window the render hook draws into
+WebBackend::Impl* g_open = nullptr;  // the window the render hook draws into
 
 // Shows the reason the game cannot start in the page itself (and in the console).
 EM_JS(void, ShowPageError, (const char* title, const char* message), {
@@ -54,13 +49,13 @@ EM_JS(double, CanvasCssHeight, (), {
 
 }  // namespace
 
-struct WindowBackend::Impl {
+struct WebBackend::Impl {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     GlRenderer renderer;
     ClipSynthWorker sounds;
     WebGamepads gamepads;
     bool rendererReady = false;
-    bool quit = false;
+    bool opened = false;  // Open was called: Close has something to end
     double lastFrame = 0;
     int cssWidth = 0, cssHeight = 0;  // the canvas on the page, in CSS pixels
     int drawableWidth = 0, drawableHeight = 0;
@@ -75,18 +70,18 @@ struct WindowBackend::Impl {
     }
 };
 
-bool WindowBackend::ShowError(const std::string& title, const std::string& message) {
+bool WebBackend::ShowError(const std::string& title, const std::string& message) {
     ShowPageError(title.c_str(), message.c_str());
     return true;
 }
 
-WindowBackend::WindowBackend() : impl_(std::make_unique<Impl>()) {}
-WindowBackend::~WindowBackend() {
+WebBackend::WebBackend() : impl_(std::make_unique<Impl>()) {}
+WebBackend::~WebBackend() {
     Close();
 }
 
 // The drawing buffer follows the canvas's size on the page at the screen's pixel density.
-void WindowBackend::Impl::UpdateScreen() {
+void WebBackend::Impl::UpdateScreen() {
     const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
     const int w = int(std::lround(CanvasCssWidth())), h = int(std::lround(CanvasCssHeight()));
     if (w <= 0 || h <= 0) return;
@@ -103,9 +98,10 @@ void WindowBackend::Impl::UpdateScreen() {
     }
 }
 
-bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
+bool WebBackend::Open(const BackendOptions& options, std::string* error) {
     (void)options;  // the page decides the canvas's size; the browser paces the frames
     Impl& m = *impl_;
+    m.opened = true;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -150,9 +146,6 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
             g_open->Draw();
         });
     }
-    Device::capture = [&m](const std::string& path, int scale, std::string* err) {
-        return m.Capture(path, scale, err);
-    };
     m.UpdateScreen();
     AppFocus::Report(true);
     return true;
@@ -160,12 +153,12 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
 
 namespace {
 
-WindowBackend::Impl* Target(void* user) {
-    return static_cast<WindowBackend::Impl*>(user);
+WebBackend::Impl* Target(void* user) {
+    return static_cast<WebBackend::Impl*>(user);
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
-    WindowBackend::Impl& m = *Target(user);
+    WebBackend::Impl& m = *Target(user);
     const glm::vec2 p = UiSystem::Get().ScreenToCanvas({float(e->targetX), float(e->targetY)});
     (void)m;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
@@ -241,7 +234,7 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
 
 }  // namespace
 
-void WindowBackend::Impl::ListenForInput() {
+void WebBackend::Impl::ListenForInput() {
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
@@ -258,7 +251,7 @@ void WindowBackend::Impl::ListenForInput() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnFocus);
 }
 
-void WindowBackend::Impl::Draw() {
+void WebBackend::Impl::Draw() {
     if (!gl || !rendererReady) return;
     UpdateScreen();
     renderer.RenderFrame(drawableWidth, drawableHeight);
@@ -272,7 +265,7 @@ void WindowBackend::Impl::Draw() {
     // The browser shows the frame when control returns to it: there is no swap to ask for.
 }
 
-bool WindowBackend::Impl::Capture(const std::string& path, int scale, std::string* error) {
+bool WebBackend::Impl::Capture(const std::string& path, int scale, std::string* error) {
     const int w = cssWidth * scale, h = cssHeight * scale;
     std::vector<std::uint8_t> pixels;
     if (!renderer.Capture(w, h, &pixels, error)) return false;
@@ -283,20 +276,38 @@ bool WindowBackend::Impl::Capture(const std::string& path, int scale, std::strin
     return true;
 }
 
-void WindowBackend::Frame(double seconds) {
+void WebBackend::Frame(double seconds) {
     impl_->gamepads.Poll();
     Engine::Get().RunFrame(seconds);
 }
 
-bool WindowBackend::QuitRequested() const {
-    return impl_->quit;
+bool WebBackend::Capture(const std::string& path, int scale, std::string* error) {
+    if (!impl_->rendererReady) {
+        *error = "the page has no picture yet";
+        return false;
+    }
+    return impl_->Capture(path, scale, error);
+}
+
+bool WebBackend::LaunchUrl(const std::string& url) {
+    // A tap's callback runs on the page's main thread, where the page's window is.
+    const int opened = MAIN_THREAD_EM_ASM_INT(
+        {
+            var w = window.open(UTF8ToString($0), "_blank");
+            if (!w) return 0;
+            w.opener = null;
+            return 1;
+        },
+        url.c_str());
+    if (!opened) Log::Error("Could not open \"" + url + "\": the browser blocked the new tab");
+    return opened != 0;
 }
 
 namespace {
 
 void OneFrame(void* user) {
-    auto* window = static_cast<WindowBackend*>(user);
-    WindowBackend::Impl* m = g_open;
+    auto* window = static_cast<WebBackend*>(user);
+    WebBackend::Impl* m = g_open;
     if (!m) return;
     const double now = emscripten_get_now() / 1000.0;
     double dt = m->lastFrame > 0 ? std::clamp(now - m->lastFrame, 0.0, kLongestFrame) : 0.0;
@@ -306,7 +317,7 @@ void OneFrame(void* user) {
     EM_ASM({ Module.frameWorkMs = (Module.frameWorkMs || 0) + $0; },
            emscripten_get_now() - now * 1000.0);
     if (!Engine::Get().FatalError().empty()) {
-        WindowBackend::ShowError("Baby House", Engine::Get().FatalError());
+        window->ShowError("Baby House", Engine::Get().FatalError());
         emscripten_cancel_main_loop();
     }
 }
@@ -315,16 +326,17 @@ void OneFrame(void* user) {
 
 // The browser owns the loop: each animation frame runs one game frame. This never returns; the
 // page keeps the game (and everything the caller holds on its stack) alive while it is open.
-int WindowBackend::Run() {
+int WebBackend::Run() {
     emscripten_set_main_loop_arg(OneFrame, this, 0, EM_TRUE);
     return 0;
 }
 
-void WindowBackend::Close() {
+void WebBackend::Close() {
     if (!impl_) return;
     Impl& m = *impl_;
+    if (!m.opened) return;
+    m.opened = false;
     if (g_open == &m) g_open = nullptr;
-    Device::capture = nullptr;
     if (m.rendererReady) m.renderer.Shutdown();
     m.rendererReady = false;
     GameAudio::Get().Shutdown();
