@@ -88,8 +88,16 @@ target_link_options(babyhouse PRIVATE ${BH_WEB_FLAGS} -O2 -g0
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BH_WEB_FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${BH_WEB_FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+# The packed assets are made at link time: a changed asset links again.
+file(GLOB_RECURSE BH_WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/assets/*")
+set_property(TARGET babyhouse APPEND PROPERTY LINK_DEPENDS ${BH_WEB_ASSET_FILES})
+
+# The page's own files beside the game's, copied again whenever one of them changes.
+set(BH_WEB_PAGE_FILES)
 foreach(page index.html service_worker.js page.js icon.svg)
-  add_custom_command(TARGET babyhouse POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different
-      "${CMAKE_CURRENT_SOURCE_DIR}/web/${page}" "${CMAKE_BINARY_DIR}/${page}")
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${page}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/${page}" "${CMAKE_BINARY_DIR}/${page}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${page}")
+  list(APPEND BH_WEB_PAGE_FILES "${CMAKE_BINARY_DIR}/${page}")
 endforeach()
+add_custom_target(web_page ALL DEPENDS ${BH_WEB_PAGE_FILES})

@@ -44,7 +44,17 @@
     });
   }
 
-  var extra = new URLSearchParams(location.search).getAll("arg");
+  // A link may start the game on another scene or seed (for trying things out), and nothing
+  // else: where progress is kept and which files are read stay the page's own choice.
+  function startOptions() {
+    var given = new URLSearchParams(location.search).getAll("arg"), taken = [];
+    for (var i = 0; i + 1 < given.length; i += 2) {
+      if ((given[i] === "--scene" || given[i] === "--seed") && /^[A-Za-z0-9_]{1,40}$/.test(given[i + 1]))
+        taken.push(given[i], given[i + 1]);
+    }
+    return taken;
+  }
+  var extra = startOptions();
   window.Module = {
     canvas: document.getElementById("canvas"),
     arguments: ["--data-dir", "/data", "--assets", "/assets"].concat(extra),
