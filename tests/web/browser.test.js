@@ -134,3 +134,20 @@ test("a second visit plays offline from the kept files", async () => {
   assert.ok(p.colours > 200, "the menu is drawn offline too");
   assert.deepStrictEqual(problems, []);
 });
+
+test("a browser without WebGL 2 is told so on the page", async () => {
+  const { startServer } = h;
+  const own = await startServer(BUILD);
+  const plain = await h.startBrowser(h.freshProfile(), ["--disable-webgl"]);
+  try {
+    const faults = [];
+    const p = await h.openGame(plain, own.url, faults);
+    await p.waitForSelector("#error", { visible: true, timeout: 60000 });
+    const text = await p.$eval("#error-text", (e) => e.textContent);
+    assert.match(text, /needs WebGL 2/);
+    assert.deepStrictEqual(faults.filter((f) => /page fault/.test(f)), []);
+  } finally {
+    await plain.close();
+    own.stop();
+  }
+});

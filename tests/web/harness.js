@@ -24,12 +24,13 @@ function startServer(dir) {
   });
 }
 
-async function startBrowser(profile) {
+async function startBrowser(profile, extraArgs = []) {
   const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--no-first-run",
                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=1280,720",
                 "--autoplay-policy=no-user-gesture-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  args.push(...extraArgs);
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium", args,
                             headless: true, defaultViewport: { width: 1280, height: 720 },
                             protocolTimeout: 240000 });
