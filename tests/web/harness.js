@@ -61,16 +61,22 @@ function drive(page, script) {
   return page.evaluate((s) => Module.ccall("babyhouse_drive", "number", ["string"], [s]), script);
 }
 
-// Waits until an expectation of the driver holds (e.g. "scene MainMenu").
+// Waits until an expectation of the driver holds (e.g. "scene MainMenu"). The page itself looks
+// between its frames, so a state that lasts only a moment (a jump) is not missed.
 async function until(page, expectation, seconds = 60) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const ready = await page.evaluate(() => typeof Module !== "undefined" && Module.framesDrawn > 0 &&
-                                            typeof Module._babyhouse_drive === "function");
-    if (ready && (await drive(page, "expect " + expectation)) === 0) return;
-    if (Date.now() > end) throw new Error("still not so after " + seconds + " s: " + expectation);
-    await new Promise((r) => setTimeout(r, 150));
-  }
+  const held = await page.evaluate((e, ms) => new Promise((resolve) => {
+    const end = performance.now() + ms;
+    const look = () => {
+      const ready = typeof Module !== "undefined" && Module.framesDrawn > 0 &&
+                    typeof Module._babyhouse_drive === "function";
+      if (ready && Module.ccall("babyhouse_drive", "number", ["string"], ["expect " + e]) === 0)
+        return resolve(true);
+      if (performance.now() > end) return resolve(false);
+      setTimeout(look, 10);
+    };
+    look();
+  }), expectation, seconds * 1000);
+  if (!held) throw new Error("still not so after " + seconds + " s: " + expectation);
 }
 
 // Where a widget is on the page (CSS pixels), by path or by the operation its click calls.
