@@ -7,7 +7,7 @@
 # sits on the log; scene (objects, behaviours, the engine, scene data) on both; the subsystems on
 # scene; net, then ads, on top; the backends and the game's API on everything but the backends.
 set(BH_ENGINE_FOLDERS context backend system storage scene input audio physics render ui animation net ads
-    desktop headless api)
+    desktop headless web api)
 # The engine's context owns every part and makes and ends them in one stated order, so it sees
 # them all; its header declares the parts' classes only, and every folder reaches its part
 # through it.
@@ -33,6 +33,7 @@ set(BH_ENGINE_USES_net system storage scene)
 set(BH_ENGINE_USES_ads system scene net ui)
 set(BH_ENGINE_USES_desktop ALL)
 set(BH_ENGINE_USES_headless ALL)
+set(BH_ENGINE_USES_web ALL)
 set(BH_ENGINE_USES_api system storage scene input audio physics render ui animation net ads)
 
 # Files that reach past their folder's row, each for its own reason.
@@ -40,6 +41,10 @@ set(BH_ENGINE_USES_api system storage scene input audio physics render ui animat
 set(BH_FILE_USES_backend/backend.cpp headless)
 # The sprite library checks each sprite's nine-slice borders as it reads them.
 set(BH_FILE_USES_scene/assets.cpp ui)
+# In the browser, HTTP goes through the page's fetch and each committed store write is saved to
+# the page's IndexedDB: the two calls the browser backend cannot take over through the seam.
+set(BH_FILE_USES_net/http_client.cpp web)
+set(BH_FILE_USES_storage/persistent_store.cpp web)
 # Scene data names shared clips from the clip library.
 set(BH_FILE_USES_scene/scene_loader.cpp animation)
 # Focus and suspension stand the whole game still (time, sound, input, the pointer path).

@@ -22,6 +22,9 @@
 #include "platform/backend/backend.h"
 #include "platform/desktop/window_backend.h"
 #include "platform/headless/headless_backend.h"
+#ifdef BH_WEB
+#include "platform/web/web_backend.h"
+#endif
 #include "platform/net/analytics_queue.h"
 #include "platform/net/network.h"
 #include "platform/net/web_request.h"
@@ -91,7 +94,11 @@ int FailShown(Backend& backend, int status, const std::string& message) {
 // The platform the game runs on: a window unless --headless asked for none.
 std::unique_ptr<Backend> MakeBackend(const Options& options) {
     if (options.headless) return std::make_unique<HeadlessBackend>();
+#ifdef BH_WEB
+    return std::make_unique<WebBackend>();  // in a browser the page is the window
+#else
     return std::make_unique<WindowBackend>();
+#endif
 }
 
 // Runs `play` on the open backend; the scene goes before the window does, also when a stop

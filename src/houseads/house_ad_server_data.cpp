@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/device.h"
 #include "engine/log.h"
@@ -51,8 +53,18 @@ double TimeoutSeconds(float configured) {
 // A float in its shortest round-trip decimal form ("6.8847", "5").
 std::string FloatText(float value) {
     char buffer[32];
+#ifdef BH_WEB
+    // The browser build's C++ library has no floating-point to_chars: the fewest digits that
+    // read back as the same float.
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, double(value));
+        if (std::strtof(buffer, nullptr) == value) return buffer;
+    }
+    return std::to_string(value);
+#else
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+#endif
 }
 
 // The five members of a catalogue entry as text; nothing (with a line) when one is missing or

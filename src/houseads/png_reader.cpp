@@ -1,6 +1,10 @@
 #include "houseads/png_reader.h"
 
+#ifdef BH_WEB
+#include <stb/stb_image.h>
+#else
 #include <png.h>
+#endif
 #include <zlib.h>
 
 #include <csetjmp>
@@ -12,6 +16,7 @@
 namespace bh {
 namespace {
 
+#ifndef BH_WEB
 // Text chunks, colour profiles and the like are no use to a poster: each may take at most this
 // much memory (compressed ones included, once inflated), and only this many of them are kept.
 constexpr png_alloc_size_t kMaxChunkBytes = 256u << 10;
@@ -25,6 +30,8 @@ struct Session {
     std::size_t at = 0;
     char error[200] = {};
 };
+
+#endif
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -91,6 +98,7 @@ const char* ImageDataExcess(const unsigned char* data, std::size_t size) {
     return problem;
 }
 
+#ifndef BH_WEB
 void Fault(png_structp png, const char* message) {
     auto* session = static_cast<Session*>(png_get_error_ptr(png));
     if (session->error[0] == 0) std::snprintf(session->error, sizeof session->error, "%s", message);
@@ -149,6 +157,8 @@ bool DecodeGuarded(png_structp png, png_infop info, int maxSide, PictureDecoder:
     return true;
 }
 
+#endif
+
 }  // namespace
 
 PictureDecoder::Result PngReader::Read(const unsigned char* data, std::size_t size, int maxSide) {
@@ -157,6 +167,28 @@ PictureDecoder::Result PngReader::Read(const unsigned char* data, std::size_t si
         result.error = std::string("the picture could not be decoded: ") + excess;
         return result;
     }
+#ifdef BH_WEB
+    // The browser build has no libpng: stb_image decodes, once the header's size is within the
+    // limit (checked before any pixel memory is taken) and the data has passed the check above.
+    if (size < 24 || BigEndian(data + 16) == 0 || BigEndian(data + 20) == 0 ||
+        BigEndian(data + 16) > std::uint32_t(maxSide) ||
+        BigEndian(data + 20) > std::uint32_t(maxSide)) {
+        result.error = size < 24 ? "the picture could not be decoded: the picture ends early"
+                                 : "the picture could not be decoded: the picture is larger than "
+                                   "the limit";
+        return result;
+    }
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load_from_memory(data, int(size), &width, &height, &channels, 4);
+    if (!pixels) {
+        result.error = std::string("the picture could not be decoded: ") + stbi_failure_reason();
+        return result;
+    }
+    result.pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height) * 4);
+    stbi_image_free(pixels);
+    result.width = width;
+    result.height = height;
+#else
     std::vector<png_bytep> rows;
     Session session;
     session.data = data;
@@ -174,6 +206,7 @@ PictureDecoder::Result PngReader::Read(const unsigned char* data, std::size_t si
         result.error = std::string("the picture could not be decoded: ") + session.error;
     }
     png_destroy_read_struct(&png, &info, nullptr);
+#endif
     return result;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/audio/speech_synth.h"
 
+#ifndef BH_WEB
 #include <espeak-ng/speak_lib.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include "platform/audio/sound_synth.h"
 
 namespace bh {
+#ifndef BH_WEB
 namespace {
 
 constexpr int kWordsPerMinute = 145;  // a little slower than the default: the listeners are small
@@ -39,6 +42,7 @@ std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int from
 }
 
 }  // namespace
+#endif
 
 SpeechSynth::~SpeechSynth() {
     {
@@ -102,12 +106,22 @@ void SpeechSynth::Work() {
         }
         done_.notify_all();
     }
+#ifndef BH_WEB
     if (engineReady_) espeak_Terminate();
+#endif
 }
 
 void SpeechSynth::Make(const std::string& text, Spoken* out) {
     out->text = text;
     out->madeOn = std::this_thread::get_id();
+#ifdef BH_WEB
+    // The browser build carries no speech engine: the read-aloud stays silent and says why.
+    engineReady_ = false;
+    engineRate_ = 0;
+    engineFailed_ = true;
+    engineError_ = "read-aloud is not available in the browser";
+    out->error = engineError_;
+#else
     if (!engineReady_ && !engineFailed_) {
         engineRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kSynthBufferMs, nullptr,
                                         espeakINITIALIZE_DONT_EXIT);
@@ -137,6 +151,7 @@ void SpeechSynth::Make(const std::string& text, Spoken* out) {
     }
     out->samples = Resample(raw, engineRate_);
     if (out->samples.empty()) out->error = "the speech engine made no sound";
+#endif
 }
 
 }  // namespace bh

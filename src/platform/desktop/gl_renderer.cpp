@@ -1,6 +1,6 @@
 #include "platform/desktop/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -129,7 +129,7 @@ void main() {
 )";
 
 // A full-screen triangle, from the vertex number alone.
-const char* kEdgeVertexShader = R"(#version 330 core
+const char* kEdgeVertexShader = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -143,7 +143,7 @@ void main() {
 // neighbours along the edge, not across it. On a straight run those neighbours match the pixel
 // and it stays as drawn; at each step of a staircase they differ and the step is spread out.
 // Flat areas and gentle shading are left alone.
-const char* kEdgeFragmentShader = R"(#version 330 core
+const char* kEdgeFragmentShader = R"(
 uniform sampler2D uScene;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
@@ -217,8 +217,7 @@ glm::ivec4 PixelRect(const glm::vec4& viewport, int width, int height) {
 
 bool GlRenderer::Init(std::string* error) {
     if (ready_) return true;
-    const int version = epoxy_gl_version();
-    if (!epoxy_is_desktop_gl() || version < 33) {
+    if (!GlContextIsEnough()) {
         const char* offered = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         *error = std::string("the renderer needs OpenGL 3.3 core; this context offers ") +
                  (offered ? offered : "no OpenGL");
@@ -245,10 +244,8 @@ bool GlRenderer::Init(std::string* error) {
 bool GlRenderer::BuildShaders(std::string* error) {
     static const char* kNames[kPrograms] = {"plain mesh", "pictured mesh", "small plain mesh",
                                             "small pictured mesh"};
-    static const char* kHeads[kPrograms] = {
-        "#version 330 core\n", "#version 330 core\n#define PICTURE\n",
-        "#version 330 core\n#define VERTEX_LIGHT\n",
-        "#version 330 core\n#define VERTEX_LIGHT\n#define PICTURE\n"};
+    static const char* kHeads[kPrograms] = {"", "#define PICTURE\n", "#define VERTEX_LIGHT\n",
+                                            "#define VERTEX_LIGHT\n#define PICTURE\n"};
     for (int i = 0; i < kPrograms; ++i) {
         const std::string vertex = std::string(kHeads[i]) + kVertexShader;
         const std::string fragment = std::string(kHeads[i]) + kFragmentShader;

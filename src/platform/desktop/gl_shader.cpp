@@ -1,6 +1,6 @@
 #include "platform/desktop/gl_shader.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <vector>
 
@@ -23,7 +23,8 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(GLenum stage, const char* source, std::string* log) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {kShaderHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

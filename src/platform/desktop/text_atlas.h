@@ -1,8 +1,8 @@
 #pragma once
-// Text with SDL_ttf and DejaVu Sans: glyphs are rasterised once per pixel size (and weight) into
-// one coverage texture, and UTF-8 text is laid out into glyph quads inside a box: lines broken at
-// newlines and, when wrapping, between words (a word longer than the line is split), then aligned
-// nine ways.
+// Text with SDL_ttf (stb_truetype in the browser) and DejaVu Sans: glyphs are rasterised once per
+// pixel size (and weight) into one coverage texture, and UTF-8 text is laid out into glyph quads
+// inside a box: lines broken at newlines and, when wrapping, between words (a word longer than the
+// line is split), then aligned nine ways.
 //
 // The font files are found at run time: $BABYHOUSE_FONT (the regular font file, or its folder),
 // then the usual font folders of Debian, Fedora and Arch, then the assets folder's fonts/.
@@ -15,7 +15,11 @@
 
 #include "../ui/ui_text.h"
 
+#ifdef BH_WEB
+struct stbtt_fontinfo;  // the browser build rasterises with stb_truetype
+#else
 struct _TTF_Font;
+#endif
 
 namespace bh {
 
@@ -69,7 +73,12 @@ class TextAtlas {
         glm::vec2 uv0{0.0f}, uv1{0.0f};  // top left, bottom right
     };
     struct Face {
+#ifdef BH_WEB
+        stbtt_fontinfo* font = nullptr;
+        float scale = 0.0f;  // font units to pixels
+#else
         _TTF_Font* font = nullptr;
+#endif
         int pixelSize = 0;
         bool bold = false;
         int ascent = 0, descent = 0, lineSkip = 0;
@@ -99,7 +108,9 @@ class TextAtlas {
     int maxAtlasSize_ = 4096;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     std::uint64_t generation_ = 0;
+#ifndef BH_WEB
     bool initialisedTtf_ = false;
+#endif
     std::vector<std::uint32_t> codepoints_;  // layout scratch, reused
     std::vector<Line> lines_;
     std::vector<unsigned char> coverage_;

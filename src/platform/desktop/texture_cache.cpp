@@ -1,6 +1,6 @@
 #include "platform/desktop/texture_cache.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

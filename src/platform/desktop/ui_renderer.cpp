@@ -1,6 +1,6 @@
 #include "platform/desktop/ui_renderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/desktop/gl_api.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
     return PixelBox{glm::max(a.min, b.min), glm::min(a.max, b.max)};
 }
 
-const char* kVertexShader = R"(#version 330 core
+const char* kVertexShader = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -64,7 +64,7 @@ void main() {
 
 // Pictures are sampled; glyphs are coverage; generated shapes are distance fields, so their
 // edges stay smooth at any size.
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;

@@ -1,6 +1,10 @@
 #include "platform/net/http_client.h"
 
+#ifdef BH_WEB
+#include "platform/web/web_fetch.h"
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -18,9 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kMaxPostAnswerBytes = 1u << 20;
+
+#ifndef BH_WEB
 constexpr double kMaxConnectSeconds = 5.0;
 constexpr long kMaxRedirects = 5;
-constexpr std::size_t kMaxPostAnswerBytes = 1u << 20;
 constexpr const char* kUserAgent = "BabyHouse/1.0";
 // Below this many bytes a second for the low-speed window the transfer counts as stalled.
 constexpr long kLowSpeedBytesPerSecond = 1;
@@ -31,6 +37,8 @@ void EnsureCurlGlobal() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 [[maybe_unused]] const bool g_curlReadyAtStart = (EnsureCurlGlobal(), true);
+
+#endif
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     if (text.size() < prefix.size()) return false;
@@ -101,6 +109,7 @@ HttpResponse ReadAssetUrl(const std::string& url, std::size_t maxBytes) {
     return ReadFile(target, maxBytes);
 }
 
+#ifndef BH_WEB
 struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
@@ -199,6 +208,8 @@ HttpResponse PerformCurl(const std::string& url, bool post, const std::string& p
     r.body = std::move(t.body);
     return r;
 }
+
+#endif
 
 // Decoding for the text reader: the body as UTF-16 code units. Bytes that do not decode become
 // U+FFFD, one for each maximal ill-formed sequence.
@@ -405,8 +416,13 @@ HttpResponse HttpClient::Perform(const std::string& url, const Options& options)
         }
         if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://"))
             return Failure("malformed or unsupported address: \"" + url + "\"");
+#ifdef BH_WEB
+        return WebFetch::Perform(url, options.post, options.body, options.totalTimeoutSeconds,
+                                 options.maxBytes, options.abort);
+#else
         return PerformCurl(url, options.post, options.body, options.totalTimeoutSeconds,
                            options.maxBytes, options.abort);
+#endif
     } catch (const std::exception& e) {
         return Failure(std::string("request failed: ") + e.what());
     }

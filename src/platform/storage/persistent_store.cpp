@@ -11,6 +11,9 @@
 
 #include "platform/context/engine_context.h"
 #include "platform/system/log.h"
+#ifdef BH_WEB
+#include "platform/web/idb_sync.h"
+#endif
 
 namespace bh {
 
@@ -25,6 +28,14 @@ struct PersistentStore::Failure {
 };
 
 namespace {
+
+// A write the file acknowledged: in the browser the file lives in memory until the page writes the
+// data folder back to IndexedDB, so it is asked to now.
+void Acknowledged() {
+#ifdef BH_WEB
+    IdbSync::Request();
+#endif
+}
 
 constexpr const char* kFileName = "babyhouse.db";
 // Long enough to ride out a checkpoint by another connection, short enough not to hang a frame
@@ -141,6 +152,7 @@ bool PersistentStore::Open(const std::string& dataDir, std::string* error) {
         return false;
     }
     Log::Info("Persistent store opened " + path_ + " (" + std::to_string(cache_.size()) + " keys)");
+    Acknowledged();  // a fresh or migrated file is kept too
     return true;
 }
 
@@ -397,6 +409,7 @@ void PersistentStore::SetInts(const Values& values) {
     if (!Commit(changes, what)) return;
     for (const auto& [key, value] : changes)
         cache_[key] = value;
+    Acknowledged();
     if (observer_) observer_(WritePhase::Committed, changes);
 }
 
@@ -443,7 +456,9 @@ void PersistentStore::DeleteKey(const std::string& key) {
         sqlite3_clear_bindings(delete_);
         return;
     }
-    if (Execute(delete_, what)) cache_.erase(key);
+    if (!Execute(delete_, what)) return;
+    cache_.erase(key);
+    Acknowledged();
 }
 
 void PersistentStore::DeleteAll() {
@@ -452,7 +467,9 @@ void PersistentStore::DeleteAll() {
         cache_.clear();
         return;
     }
-    if (Execute(deleteAll_, "delete all keys")) cache_.clear();
+    if (!Execute(deleteAll_, "delete all keys")) return;
+    cache_.clear();
+    Acknowledged();
 }
 
 bool PersistentStore::ReplaceAll(const Values& values,
@@ -490,6 +507,7 @@ bool PersistentStore::ReplaceAll(const Values& values,
         cache_.erase(key);
     for (const auto& [key, value] : values)
         cache_[key] = value;
+    Acknowledged();
     if (observer_) observer_(WritePhase::Committed, values);
     return true;
 }
