@@ -14,7 +14,6 @@
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_time.h"
-#include "platform/scene/records.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/json_text.h"
 #include "platform/storage/persistent_store.h"
@@ -22,6 +21,7 @@
 #include "platform/system/device.h"
 #include "platform/system/installed_apps.h"
 #include "platform/system/log.h"
+#include "platform/system/records.h"
 #include "services/gated_action.h"
 
 namespace bh {

@@ -7,10 +7,9 @@
 #include "characters/trigger_events.h"
 #include "characters/vehicle_classes.h"
 #include "characters/walker_classes.h"
-#include "platform/physics/player_movement.h"
-#include "platform/scene/engine_context.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/ui_system.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/ui.h"
 
 namespace bh {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/engine_context.h"
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {

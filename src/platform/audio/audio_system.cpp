@@ -9,7 +9,7 @@
 #include "platform/scene/engine_context.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/game_time.h"
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 

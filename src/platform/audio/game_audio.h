@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "../scene/object.h"
 
 namespace bh {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend/backend.h"
+#include "../backend/backend.h"
 
 namespace bh {
 

@@ -4,7 +4,7 @@
 // a blank frame of the screen's size; the network is taken as a local one, so that every machine
 // runs a script alike.
 
-#include "platform/backend/backend.h"
+#include "../backend/backend.h"
 
 namespace bh {
 

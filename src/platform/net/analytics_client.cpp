@@ -1,7 +1,7 @@
 #include "platform/net/analytics_client.h"
 
 #include "platform/scene/engine_context.h"
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/log.h"
+#include "../system/log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -4,22 +4,11 @@
 #include <fstream>
 
 #include "platform/scene/engine_context.h"
-#include "platform/scene/records.h"
 
 namespace bh {
 
 NetworkState& Network::S() {
     return EngineContext::Current().network();
-}
-
-namespace {
-std::uint64_t g_recordSeq = 1;
-}
-std::uint64_t NextRecordSeq() {
-    return g_recordSeq++;
-}
-std::uint64_t CurrentRecordSeq() {
-    return g_recordSeq;
 }
 
 Reachability Network::InternetReachability() {

@@ -12,9 +12,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "../scene/behaviour.h"
+#include "../scene/object.h"
+#include "collider.h"
 
 namespace bh {
 

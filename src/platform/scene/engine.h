@@ -18,8 +18,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/scene.h"
+#include "behaviour.h"
+#include "scene.h"
 
 namespace bh {
 

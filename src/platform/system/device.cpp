@@ -6,8 +6,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/scene/engine_context.h"
-#include "platform/scene/records.h"
 #include "platform/system/log.h"
+#include "platform/system/records.h"
 
 namespace bh {
 

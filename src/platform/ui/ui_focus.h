@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
+#include "../scene/object.h"
+#include "../scene/scene_object.h"
 
 namespace bh {
 
