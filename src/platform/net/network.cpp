@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend/backend.h"
 #include "platform/scene/engine_context.h"
 
 namespace bh {
@@ -12,7 +13,7 @@ NetworkState& Network::S() {
 }
 
 Reachability Network::InternetReachability() {
-    return S().override_ ? *S().override_ : DetectFromInterfaces();
+    return S().override_ ? *S().override_ : Backend::Current().NetworkReachability();
 }
 
 void Network::OverrideReachability(std::optional<Reachability> value) {
