@@ -28,7 +28,8 @@ set(BH_ENGINE_USES_render system scene physics)
 set(BH_ENGINE_USES_ui system scene input)
 # The clip library reads its own JSON file.
 set(BH_ENGINE_USES_animation system storage scene)
-set(BH_ENGINE_USES_net system storage scene)
+# Reachability is the platform's to report: the network asks the backend.
+set(BH_ENGINE_USES_net backend system storage scene)
 # The built-in test network draws its ads with the UI's widgets.
 set(BH_ENGINE_USES_ads system scene net ui)
 set(BH_ENGINE_USES_desktop ALL)

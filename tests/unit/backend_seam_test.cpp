@@ -13,6 +13,7 @@
 #include "platform/backend/backend.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/context/engine_context.h"
+#include "platform/net/network.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"
 
@@ -33,6 +34,7 @@ class RecordingBackend : public Backend {
         captures.push_back({path, scale});
         return true;
     }
+    Reachability NetworkReachability() const override { return reach; }
     bool LaunchUrl(const std::string& url) override {
         launched.push_back(url);
         return launchWorks;
@@ -46,6 +48,7 @@ class RecordingBackend : public Backend {
     std::vector<std::string> launched;
     std::vector<Shot> captures;
     bool launchWorks = true;
+    Reachability reach = Reachability::NotReachable;
 };
 
 class BackendSeam : public ::testing::Test {
@@ -108,6 +111,20 @@ TEST_F(BackendSeam, ScreenshotsGoToTheDataDirectoryAtABoundedScale) {
     EXPECT_EQ(backend->captures[1].scale, 1);
 }
 
+TEST_F(BackendSeam, ReachabilityIsThePlatformsUnlessTheDriverSetsIt) {
+    Network::OverrideReachability(std::nullopt);
+    for (Reachability reach :
+         {Reachability::NotReachable, Reachability::ReachableViaCarrierDataNetwork,
+          Reachability::ReachableViaLocalAreaNetwork}) {
+        backend->reach = reach;
+        EXPECT_EQ(Network::InternetReachability(), reach);
+    }
+    Network::OverrideReachability(Reachability::NotReachable);  // the driver's `net none`
+    EXPECT_EQ(Network::InternetReachability(), Reachability::NotReachable);
+    Network::OverrideReachability(std::nullopt);
+    EXPECT_EQ(Network::InternetReachability(), Reachability::ReachableViaLocalAreaNetwork);
+}
+
 // Reads the width and height from a PNG's header.
 bool PngSize(const std::string& path, int* w, int* h) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -130,6 +147,8 @@ TEST(HeadlessBackend, NeverLaunchesAndWritesABlankFrameOfTheScreensSize) {
     EngineContext context;  // its backend is a headless one until told otherwise
     EngineContext::Scope current(context);
     EXPECT_FALSE(Backend::Current().HasScreen());
+    // Every machine runs a script alike, whatever its network interfaces show.
+    EXPECT_EQ(Network::InternetReachability(), Reachability::ReachableViaLocalAreaNetwork);
     EXPECT_NE(dynamic_cast<HeadlessBackend*>(&Backend::Current()), nullptr);
     EXPECT_TRUE(Device::OpenUrl("https://example.com/"));
     EXPECT_EQ(Device::OpenedUrls().size(), 1u);

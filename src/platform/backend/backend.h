@@ -12,7 +12,7 @@
 //   present                 the frame is drawn and shown at the end of Frame()
 //   pictures                HasScreen(), Capture(): what is on the screen, as a PNG
 //   links                   LaunchUrl() hands a checked address to the platform's handler
-//   network                 Open() may fix the reachability the game sees (a headless run's is)
+//   network                 NetworkReachability(): how the platform reaches the internet now
 //   errors                  ShowError() shows a fault to a player who has no terminal
 //   files                   the data directory and the assets are plain files opened with the
 //                           C++ library on every backend today; one that keeps them elsewhere
@@ -25,6 +25,13 @@
 #include <string>
 
 namespace bh {
+
+// How the device reaches the internet, as the platform reports it.
+enum class Reachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 struct BackendOptions {
     int width = 1280;
@@ -57,6 +64,9 @@ class Backend {
     virtual bool HasScreen() const = 0;
     // Writes the screen at a whole-number scale to a PNG at `path`; false with a reason.
     virtual bool Capture(const std::string& path, int scale, std::string* error) = 0;
+
+    // How the device reaches the internet now (the driver's `net` overrides it, above this).
+    virtual Reachability NetworkReachability() const = 0;
 
     // Opens an address the device has already checked and recorded; false when no handler could
     // take it (a line in the log says why).

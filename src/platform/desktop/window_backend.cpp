@@ -15,6 +15,7 @@
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_controllers.h"
 #include "platform/input/input.h"
+#include "platform/net/network.h"
 #include "platform/scene/engine.h"
 #include "platform/context/engine_context.h"
 #include "platform/system/app_focus.h"
@@ -298,6 +299,10 @@ bool WindowBackend::Capture(const std::string& path, int scale, std::string* err
         return false;
     }
     return impl_->Capture(path, scale, error);
+}
+
+Reachability WindowBackend::NetworkReachability() const {
+    return Network::DetectFromInterfaces();
 }
 
 bool WindowBackend::LaunchUrl(const std::string& url) {

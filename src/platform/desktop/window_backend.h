@@ -25,6 +25,8 @@ class WindowBackend : public Backend {
 
     bool HasScreen() const override { return true; }
     bool Capture(const std::string& path, int scale, std::string* error) override;
+    // What the machine's network interfaces show.
+    Reachability NetworkReachability() const override;
     bool LaunchUrl(const std::string& url) override;
     // A message box, which waits for the player to close it; false when no display could show it.
     bool ShowError(const std::string& title, const std::string& message) override;

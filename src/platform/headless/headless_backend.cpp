@@ -5,16 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/net/network.h"
 #include "platform/scene/engine.h"
 #include "platform/system/device.h"
 
 namespace bh {
-
-bool HeadlessBackend::Open(const BackendOptions&, std::string*) {
-    Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
-    return true;
-}
 
 void HeadlessBackend::Frame(double seconds) {
     Engine::Get().RunFrame(seconds);

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #endif
 
+#include "platform/backend/backend.h"
 #include "platform/context/engine_context.h"
 
 namespace bh {
@@ -16,7 +17,7 @@ NetworkState& Network::S() {
 }
 
 Reachability Network::InternetReachability() {
-    return S().override_ ? *S().override_ : DetectFromInterfaces();
+    return S().override_ ? *S().override_ : Backend::Current().NetworkReachability();
 }
 
 void Network::OverrideReachability(std::optional<Reachability> value) {

@@ -7,13 +7,9 @@
 #include <utility>
 #include <vector>
 
-namespace bh {
+#include "../backend/backend.h"  // Reachability: the platform reports it
 
-enum class Reachability {
-    NotReachable = 0,
-    ReachableViaCarrierDataNetwork = 1,
-    ReachableViaLocalAreaNetwork = 2
-};
+namespace bh {
 
 // What Network holds, owned by the engine context (a fresh one per context).
 struct NetworkState {
@@ -23,7 +19,7 @@ struct NetworkState {
 
 class Network {
   public:
-    // What the platform reports: the override when set, else what the machine's interfaces show.
+    // The override when set, else what the platform reports (Backend::NetworkReachability).
     static Reachability InternetReachability();
     static void OverrideReachability(std::optional<Reachability> value);
     // From /sys/class/net: an interface that is up other than loopback; wwan* counts as carrier
