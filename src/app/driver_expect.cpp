@@ -37,9 +37,9 @@ json ObjectJson(SceneObject* o) {
     j["activeSelf"] = o->ActiveSelf();
     j["activeInScene"] = o->ActiveInScene();
     j["position"] = FieldCodec<glm::vec3>::Encode(o->Position());
-    j["localPosition"] = FieldCodec<glm::vec3>::Encode(o->localPosition);
+    j["localPosition"] = FieldCodec<glm::vec3>::Encode(o->LocalPosition());
     j["rotation"] = FieldCodec<glm::quat>::Encode(o->Rotation());
-    j["scale"] = FieldCodec<glm::vec3>::Encode(o->localScale);
+    j["scale"] = FieldCodec<glm::vec3>::Encode(o->LocalScale());
     json children = json::array();
     for (auto& c : o->Children())
         children.push_back(c->name);

@@ -5,9 +5,9 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/ui/ui_image.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 #include "tasks/look_at.h"
 #include "tasks/room_graph.h"
 
@@ -28,7 +28,7 @@ void PathGuide::OnFirstFrame() {
     for (int i = 0; i < count; ++i) {
         SceneObject* dot = Owner()->Child(i);
         dots_.push_back(dot);
-        dotScale_.push_back(dot->localScale);
+        dotScale_.push_back(dot->LocalScale());
     }
     // A way passes two points per doorway; a house with a few dozen of them never grows these.
     route_.reserve(64);
@@ -146,12 +146,12 @@ void PathGuide::PlaceDot(std::size_t index, const glm::vec3& at, float size) {
     SceneObject* dot = dots_[index].get();
     if (!dot) return;
     dot->SetPosition(glm::vec3(at.x, lift, at.z));
-    dot->localScale = dotScale_[index] * size;
+    dot->SetLocalScale(dotScale_[index] * size);
 }
 
 void PathGuide::HideDotsFrom(std::size_t first) {
     for (std::size_t i = first; i < dots_.size(); ++i)
-        if (SceneObject* dot = dots_[i].get()) dot->localScale = glm::vec3(0.0f);
+        if (SceneObject* dot = dots_[i].get()) dot->SetLocalScale(glm::vec3(0.0f));
 }
 
 void PathGuide::Bind(ClassBinder<PathGuide>& b) {

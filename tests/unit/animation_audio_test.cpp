@@ -171,7 +171,7 @@ TEST_F(AnimationPlayer, LoopingClipPosesChildrenAndFiresEachEventOncePerPass) {
         EXPECT_EQ(probe->steps, 2);                       // at 0.5 and 1.5
         EXPECT_EQ(probe->marks, std::vector<int>(3, 7));  // at 0, 1 and 2
         EXPECT_NEAR(anim->CurrentTime(), 0.25f, 1e-3f);
-        EXPECT_NEAR(hand->localPosition.x, 2.5f, 1e-2f);
+        EXPECT_NEAR(hand->LocalPosition().x, 2.5f, 1e-2f);
         EXPECT_TRUE(anim->IsPlaying("Walk"));
     }
 }
@@ -179,10 +179,10 @@ TEST_F(AnimationPlayer, LoopingClipPosesChildrenAndFiresEachEventOncePerPass) {
 TEST_F(AnimationPlayer, ClipThatDoesNotLoopEndsOnItsLastPose) {
     ASSERT_TRUE(anim->Play("Wave"));
     Frames(5, 0.1);
-    EXPECT_NEAR(std::abs(glm::dot(root->Child(0)->localRotation, Euler(0, 0, 45))), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(root->Child(0)->LocalRotation(), Euler(0, 0, 45))), 1.0f, 1e-4f);
     EXPECT_TRUE(anim->IsPlaying("Wave"));
     Frames(10, 0.1);
-    EXPECT_NEAR(std::abs(glm::dot(root->Child(0)->localRotation, Euler(0, 0, 90))), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(root->Child(0)->LocalRotation(), Euler(0, 0, 90))), 1.0f, 1e-4f);
     EXPECT_FALSE(anim->IsPlayingAny());
     // The missing "Ghost" child is reported once, however many frames sample it.
     EXPECT_EQ(
@@ -205,11 +205,11 @@ TEST_F(AnimationPlayer, UnknownClipLogsAndChangesNothing) {
 TEST_F(AnimationPlayer, TimeScaleZeroFreezesPoseAndEvents) {
     ASSERT_TRUE(anim->Play("Walk"));
     Frames(4, 0.1);
-    const float x = hand->localPosition.x;
+    const float x = hand->LocalPosition().x;
     const int steps = probe->steps;
     Time::SetScale(0.0f);
     Frames(20, 0.1);
-    EXPECT_FLOAT_EQ(hand->localPosition.x, x);
+    EXPECT_FLOAT_EQ(hand->LocalPosition().x, x);
     EXPECT_EQ(probe->steps, steps);
     Time::SetScale(1.0f);
     Frames(2, 0.1);
@@ -239,9 +239,9 @@ TEST_F(AnimationPlayer, CrossFadeBlendsFromTheCurrentPose) {
          "tracks": [{"path": "Arm/Hand", "property": "position", "keys": [[0, [0,0,0]], [2, [0,0,0]]]}]}])"));
     ASSERT_TRUE(anim->CrossFade("Rest", 1.0f));
     Frames(5, 0.1);
-    EXPECT_NEAR(hand->localPosition.x, 2.5f, 1e-3f);  // halfway from 5 to 0
+    EXPECT_NEAR(hand->LocalPosition().x, 2.5f, 1e-3f);  // halfway from 5 to 0
     Frames(6, 0.1);
-    EXPECT_NEAR(hand->localPosition.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(hand->LocalPosition().x, 0.0f, 1e-4f);
 }
 
 // Clips as scene files write them: the default clip starts with the scene, an event with a target
@@ -270,7 +270,7 @@ TEST_F(AnimationPlayer, ClipsLoadFromSceneData) {
     ASSERT_NE(legs, nullptr);
     EXPECT_TRUE(legs->Get<Animation>()->IsPlaying("Walk"));
     EXPECT_EQ(Engine::Get().Find("/Listener")->Get<AnimEventProbe>()->steps, 1);
-    EXPECT_NEAR(std::abs(glm::dot(legs->Child(0)->localRotation, Euler(20, 0, 0))), 1.0f, 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(legs->Child(0)->LocalRotation(), Euler(20, 0, 0))), 1.0f, 1e-4f);
     EXPECT_FALSE(Engine::Get().LoadSceneNow("AnimBadClipScene", &error));
     EXPECT_NE(error.find("Jump"), std::string::npos) << error;
 }
@@ -309,13 +309,13 @@ TEST_F(AnimatorMachine, BoolParameterDrivesTransitions) {
     animator->SetBool("isWalking", true);
     Frames(1, 0.1);
     EXPECT_EQ(animator->CurrentState(), "Walk");
-    EXPECT_FLOAT_EQ(leg->localPosition.y, 1.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().y, 1.0f);
     Frames(5, 0.1);
     EXPECT_EQ(animator->CurrentState(), "Walk");
     animator->SetBool("isWalking", false);
     Frames(1, 0.1);
     EXPECT_EQ(animator->CurrentState(), "Idle");
-    EXPECT_FLOAT_EQ(leg->localPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(leg->LocalPosition().y, 0.0f);
 }
 
 TEST_F(AnimatorMachine, TriggerIsConsumedByTheTransitionThatUsesIt) {
@@ -476,7 +476,7 @@ TEST_F(CameraTest, MainIsTheFirstLiveTaggedCamera) {
 TEST_F(CameraTest, ScreenPointsAndRaysAgree) {
     Camera::SetScreenSize(1280, 720);
     SceneObject* eye = Make("Eye");
-    eye->localPosition = {1, 2, -10};
+    eye->SetLocalPosition({1, 2, -10});
     Camera* cam = eye->Add<Camera>();
     glm::vec3 centre = cam->WorldToScreen({1, 2, 0});
     EXPECT_NEAR(centre.x, 640.0f, 1e-3f);

@@ -359,7 +359,7 @@ class RideOn : public Vehicles {
         carMover->height = 0.9f;
         carMover->center = {0, 0.45f, 0};
         vehicle = car->Add<VehicleController>();
-        Make("Seat", car)->localPosition = {0, 0.3f, 0};
+        Make("Seat", car)->SetLocalPosition({0, 0.3f, 0});
         Make("Wheel", car)->Add<TireRotation>();
         ride = car->Add<RideOnCar>();
         ride->seat = car->FindChild("Seat");

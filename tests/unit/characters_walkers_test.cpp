@@ -372,11 +372,11 @@ TEST_F(Walkers, VertTurnsOneDegreeAboutItsOwnYEachFrame) {
     for (double dt : {kFrame, 0.5, 0.005}) {
         SCOPED_TRACE(dt);
         SceneObject* prop = Make("Prop");
-        prop->localRotation = tilt;
+        prop->SetLocalRotation(tilt);
         prop->Add<Vert>();
         Frames(25, dt);
         const glm::quat expected = tilt * glm::angleAxis(glm::radians(25.0f), glm::vec3(0, 1, 0));
-        EXPECT_NEAR(std::abs(glm::dot(prop->localRotation, expected)), 1.0f, 1e-5f);
+        EXPECT_NEAR(std::abs(glm::dot(prop->LocalRotation(), expected)), 1.0f, 1e-5f);
         Engine::Get().Reset();
         scene = Engine::Get().StartEmptyScene("Test");
     }

@@ -231,7 +231,7 @@ struct Hands {
 
 // Where a hand points on a y-up screen: 12 o'clock is +y, 3 o'clock is +x.
 glm::vec3 Pointing(const SceneObject* hand) {
-    return hand->localRotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    return hand->LocalRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 void ExpectPointsAt(const SceneObject* hand, double clockwiseDegrees) {

@@ -56,14 +56,14 @@ class CoreLevelStartTest : public EngineTest {
 TEST_F(CoreLevelStartTest, BabyTakesTheWorldPoseOfItsStartPoint) {
     StaticVariables::levelId = 4;
     StaticVariables::CharachterId = 2;
-    startPoints->localPosition = glm::vec3(10, 0, -5);
-    startPoints->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-    startPoints->localScale = glm::vec3(2.0f);
+    startPoints->SetLocalPosition(glm::vec3(10, 0, -5));
+    startPoints->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    startPoints->SetLocalScale(glm::vec3(2.0f));
     SceneObject* start = controller->BabyPositions[3].get();
-    start->localPosition = glm::vec3(1, 0, 0);
-    start->localRotation = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    start->SetLocalPosition(glm::vec3(1, 0, 0));
+    start->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
     SceneObject* baby = controller->BaBies[2].get();
-    baby->localScale = glm::vec3(0.75f);
+    baby->SetLocalScale(glm::vec3(0.75f));
 
     Frames(1);
 

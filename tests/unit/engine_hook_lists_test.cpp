@@ -1,6 +1,7 @@
 // Which behaviours the frame runs: only classes that override a hook are enrolled for it, in
 // scene order; the active-and-enabled flag follows enable, disable, activation and reparenting;
 // a class name or class registered twice is refused with a message.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,7 @@ TEST_F(HookLists, PosesReadInAReadOnlyPassAreFreshOnceItEnds) {
     SceneObject* house = Make("House");
     SceneObject* room = Make("Room", house);
     SceneObject* cot = Make("Cot", room);
-    cot->localPosition = {1, 0, 0};
+    cot->SetLocalPosition({1, 0, 0});
     struct Case {
         const char* name;
         std::function<void()> write;
@@ -222,13 +223,13 @@ TEST_F(HookLists, PosesReadInAReadOnlyPassAreFreshOnceItEnds) {
     const std::vector<Case> cases = {
         {"root moved",
          [&] {
-             house->localPosition = {10, 0, 0};
+             house->SetLocalPosition({10, 0, 0});
          },
          {11, 0, 0}},
-        {"middle scaled", [&] { room->localScale = glm::vec3(2.0f); }, {12, 0, 0}},
+        {"middle scaled", [&] { room->SetLocalScale(glm::vec3(2.0f)); }, {12, 0, 0}},
         {"own field",
          [&] {
-             cot->localPosition = {3, 0, 0};
+             cot->SetLocalPosition({3, 0, 0});
          },
          {16, 0, 0}},
         {"reparented", [&] { cot->SetParent(nullptr, false); }, {3, 0, 0}},
@@ -249,6 +250,129 @@ TEST_F(HookLists, PosesReadInAReadOnlyPassAreFreshOnceItEnds) {
         const SceneObject::ReadOnlyPass next;
         EXPECT_EQ(glm::vec3(cot->WorldMatrix()[3]), c.expected);
     }
+}
+
+TEST_F(HookLists, PoseStampsChangeExactlyWithTheWorldPose) {
+    SceneObject* house = Make("House");
+    SceneObject* room = Make("Room", house);
+    SceneObject* cot = Make("Cot", room);
+    SceneObject* shed = Make("Shed");
+    auto stamps = [&] {
+        return std::vector<std::uint64_t>{house->PoseStamp(), room->PoseStamp(), cot->PoseStamp(),
+                                          shed->PoseStamp()};
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::vector<bool> changed;  // house, room, cot, shed
+    };
+    const std::vector<Case> cases = {
+        {"root moved",
+         [&] {
+             house->SetLocalPosition({1, 0, 0});
+         },
+         {true, true, true, false}},
+        {"middle turned",
+         [&] {
+             room->SetEulerAngles({0, 90, 0});
+         },
+         {false, true, true, false}},
+        {"leaf scaled", [&] { cot->SetLocalScale(glm::vec3(2.0f)); }, {false, false, true, false}},
+        {"same value again",
+         [&] {
+             house->SetLocalPosition({1, 0, 0});
+         },
+         {false, false, false, false}},
+        {"moved and moved back",
+         [&] {
+             room->SetLocalPosition({0, 5, 0});
+             room->SetLocalPosition({0, 0, 0});
+         },
+         {false, false, false, false}},
+        {"world position set",
+         [&] {
+             cot->SetPosition({4, 0, 4});
+         },
+         {false, false, true, false}},
+        {"reparented", [&] { room->SetParent(shed, false); }, {false, true, true, false}},
+        {"new parent moved",
+         [&] {
+             shed->SetLocalPosition({0, 0, 9});
+         },
+         {false, true, true, true}},
+        {"old parent moved",
+         [&] {
+             house->SetLocalPosition({7, 0, 0});
+         },
+         {true, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint64_t> before = stamps();
+        c.write();
+        const std::vector<std::uint64_t> after = stamps();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(after[i] != before[i], c.changed[i]) << "object " << i;
+    }
+}
+
+TEST_F(HookLists, TransformSettersRefuseValuesThatAreNotNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SceneObject* crib = Make("Crib");
+    SceneObject* mobile = Make("Mobile", crib);
+    crib->SetLocalPosition({1, 2, 3});
+    mobile->SetLocalPosition({0, 1, 0});
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::string logged;  // how the warning begins
+    };
+    auto warned = [](const std::string& start) {
+        for (const LogLine& line : Log::Lines())
+            if (line.level == LogLevel::Warning && line.text.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    const std::vector<Case> cases = {
+        {"position",
+         [&] {
+             crib->SetLocalPosition({nan, 0, 0});
+         },
+         "SceneObject /Crib: the local position must be finite numbers, got (nan, 0.000000, "
+         "0.000000); kept (1.000000, 2.000000, 3.000000)"},
+        {"world position",
+         [&] {
+             mobile->SetPosition({0, inf, 0});
+         },
+         "SceneObject /Crib/Mobile: the local position must be finite numbers, got ("},
+        {"rotation", [&] { crib->SetLocalRotation(glm::quat(nan, 0, 0, 0)); },
+         "SceneObject /Crib: the local rotation must be finite numbers and not all zero, got "
+         "(0.000000, 0.000000, 0.000000, nan); kept (0.000000, 0.000000, 0.000000, 1.000000)"},
+        {"zero rotation", [&] { crib->SetLocalRotation(glm::quat(0, 0, 0, 0)); },
+         "SceneObject /Crib: the local rotation must be finite numbers and not all zero, got "
+         "(0.000000, 0.000000, 0.000000, 0.000000); kept (0.000000, 0.000000, 0.000000, "
+         "1.000000)"},
+        {"scale",
+         [&] {
+             crib->SetLocalScale({1, -inf, 1});
+         },
+         "SceneObject /Crib: the local scale must be finite numbers, got (1.000000, -inf, "
+         "1.000000); kept (1.000000, 1.000000, 1.000000)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        const std::uint64_t stamp = mobile->PoseStamp();
+        c.write();
+        EXPECT_TRUE(warned(c.logged));
+        EXPECT_EQ(mobile->PoseStamp(), stamp);
+        EXPECT_EQ(mobile->Position(), glm::vec3(1, 3, 3));
+    }
+    // A flat scale is a value the game uses (to hide a marker), not an error.
+    Log::Clear();
+    crib->SetLocalScale(glm::vec3(0.0f));
+    EXPECT_EQ(crib->LocalScale(), glm::vec3(0.0f));
+    EXPECT_TRUE(Log::Lines().empty());
 }
 
 class RepeatA : public Behaviour {};

@@ -140,10 +140,10 @@ TEST_F(EngineHooks, FindByTagAndNameSeeOnlyActiveObjects) {
 
 TEST_F(EngineHooks, ReparentKeepsWorldPose) {
     SceneObject* parent = Make("P");
-    parent->localPosition = {10, 0, 0};
+    parent->SetLocalPosition({10, 0, 0});
     parent->SetEulerAngles({0, 90, 0});
     SceneObject* child = Make("C");
-    child->localPosition = {1, 2, 3};
+    child->SetLocalPosition({1, 2, 3});
     child->SetParent(parent);
     glm::vec3 p = child->Position();
     EXPECT_NEAR(p.x, 1, 1e-4);

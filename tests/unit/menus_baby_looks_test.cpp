@@ -30,8 +30,8 @@ struct Part {
 using Look = std::map<std::string, Part>;  // by path below the baby
 
 std::string Placement(const SceneObject& o) {
-    const glm::vec3 p = o.localPosition, s = o.localScale;
-    const glm::quat q = o.localRotation;
+    const glm::vec3 p = o.LocalPosition(), s = o.LocalScale();
+    const glm::quat q = o.LocalRotation();
     char text[256];
     std::snprintf(text, sizeof text,
                   "at %.4f %.4f %.4f turned %.4f %.4f %.4f %.4f scaled %.4f %.4f %.4f", p.x, p.y,

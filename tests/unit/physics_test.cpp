@@ -327,7 +327,7 @@ TEST_F(PhysicsTest, OverlapFollowsShapesRotationAndScale) {
         o->tag = tag;
         o->SetPosition(s.position);
         o->SetEulerAngles(s.euler);
-        o->localScale = s.scale;
+        o->SetLocalScale(s.scale);
         Collider* c = nullptr;
         if (s.kind == Box) {
             c = o->Add<BoxCollider>();

@@ -91,7 +91,7 @@ TEST_F(SceneLoaderTest, BuildsTreeWithFieldsAndReferencesBeforeCreation) {
     auto* probe = root->Get<LoaderProbe>();
     EXPECT_EQ(probe->createdWithCount, 7);  // fields are set before OnCreate
     EXPECT_EQ(root->tag, "Boss");
-    EXPECT_FLOAT_EQ(root->localPosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(root->LocalPosition().y, 2.0f);
     EXPECT_EQ(probe->mood, Mood::Busy);
     EXPECT_EQ(probe->table, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(probe->target->name, "Leaf");

@@ -156,7 +156,7 @@ TEST_F(StickFollowCamera, FollowsTheChosenCharactersTarget) {
     auto* follow = camera->Add<SmoothFollow>();
     for (int k = 0; k < 10; ++k) {
         SceneObject* target = Make("Target" + std::to_string(k));
-        target->localPosition = glm::vec3(float(k), 1.0f, 0.0f);
+        target->SetLocalPosition(glm::vec3(float(k), 1.0f, 0.0f));
         follow->CamTargets.push_back(target);
     }
     follow->distance = 4.0f;
@@ -195,7 +195,7 @@ TEST_F(StickFollowCamera, TurnsAFractionOfTheRemainingYawEachFrame) {
 TEST_F(StickFollowCamera, MissingTargetLeavesTheCameraAndWarns) {
     SV::CharachterId = 7;
     SceneObject* camera = Make("Camera");
-    camera->localPosition = glm::vec3(1, 2, 3);
+    camera->SetLocalPosition(glm::vec3(1, 2, 3));
     camera->Add<SmoothFollow>()->CamTargets.resize(2);
     Frames(2);
     EXPECT_EQ(camera->Position(), glm::vec3(1, 2, 3));
@@ -219,8 +219,8 @@ class StickPlayerMovement : public EngineTest {
         EngineTest::SetUp();
         Input::Reset();
         SceneObject* floor = Make("Floor");
-        floor->localPosition = glm::vec3(0, -0.5f, 0);
-        floor->localScale = glm::vec3(40, 1, 40);
+        floor->SetLocalPosition(glm::vec3(0, -0.5f, 0));
+        floor->SetLocalScale(glm::vec3(40, 1, 40));
         floor->Add<BoxCollider>();
         camera = Make("Camera");
         camera->tag = "MainCamera";
@@ -259,8 +259,8 @@ TEST_F(StickPlayerMovement, WalksRelativeToTheCameraAndFacesItsWay) {
 
 TEST_F(StickPlayerMovement, WallsStopTheWalk) {
     SceneObject* wall = Make("Wall");
-    wall->localPosition = glm::vec3(0, 1, 2);
-    wall->localScale = glm::vec3(6, 2, 0.2f);
+    wall->SetLocalPosition(glm::vec3(0, 1, 2));
+    wall->SetLocalScale(glm::vec3(6, 2, 0.2f));
     wall->Add<BoxCollider>();
     Input::SetAxis("Vertical", 1.0f);
     Frames(120);

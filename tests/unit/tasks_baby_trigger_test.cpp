@@ -240,9 +240,9 @@ TEST_F(TasksBabyTrigger, FinishCompletesOnlyWithTimeLeft) {
 TEST_F(TasksBabyTrigger, RoomFlagsFollowTheBaby) {
     StartLevel(1);
     SceneObject* bedroom = Volume("InsideBedRoom");
-    bedroom->localScale = glm::vec3(4.0f);
+    bedroom->SetLocalScale(glm::vec3(4.0f));
     SceneObject* corner = Volume("IsnideLivingRoomCorner");
-    corner->localPosition = glm::vec3(20, 0, 0);
+    corner->SetLocalPosition(glm::vec3(20, 0, 0));
     SV::InsideToilet = true;
     Frames(6);
     EXPECT_TRUE(SV::InsideBedRoom);

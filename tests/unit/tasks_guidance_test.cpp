@@ -260,8 +260,8 @@ class MadeUpHouse : public EngineTest {
 
     SceneObject* Box(SceneObject* parent, const char* name, glm::vec3 at, glm::vec3 size) {
         SceneObject* o = Make(name, parent);
-        o->localPosition = at;
-        o->localScale = size;
+        o->SetLocalPosition(at);
+        o->SetLocalScale(size);
         return o;
     }
     void Build(bool withShortcut) {
@@ -426,7 +426,7 @@ TEST_F(GuidanceInPlay, ArrowAndTrailLeadThroughTheRightDoorway) {
             EXPECT_LT(nearest, 0.45f) << "no dot passes through " << c.doorway;
         }
         for (int i = guide->dotsShown; i < trail->ChildCount(); ++i)
-            EXPECT_EQ(trail->Child(i)->localScale, glm::vec3(0.0f));
+            EXPECT_EQ(trail->Child(i)->LocalScale(), glm::vec3(0.0f));
     }
 }
 

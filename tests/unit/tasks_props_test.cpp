@@ -120,11 +120,11 @@ TEST_F(TasksProps, ArrowPrefersTargetThenFinishThenKeyObject) {
     SceneObject* arrow = Make("Arrow");
     auto* look = arrow->Add<LookAt>();
     SceneObject* key = Tagged("Key", "ToyPick");
-    key->localPosition = glm::vec3(-5, 0, 0);
+    key->SetLocalPosition(glm::vec3(-5, 0, 0));
     SceneObject* finish = Tagged("Finish", "Finish");
-    finish->localPosition = glm::vec3(0, 0, 5);
+    finish->SetLocalPosition(glm::vec3(0, 0, 5));
     SceneObject* target = Tagged("Target", "Target");
-    target->localPosition = glm::vec3(5, 0, 0);
+    target->SetLocalPosition(glm::vec3(5, 0, 0));
     Frames(1);
     EXPECT_NEAR(glm::distance(arrow->Forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
     target->SetActive(false);

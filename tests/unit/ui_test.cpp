@@ -239,8 +239,8 @@ TEST_F(UiTest, LayoutPlacesRectsByAnchorsPivotSizeScaleAndTurn) {
         rt->pivot = c.pivot;
         rt->anchoredPosition = c.anchoredPosition;
         rt->sizeDelta = c.sizeDelta;
-        o->localScale = glm::vec3(c.scale, 1.0f);
-        o->localRotation = glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1));
+        o->SetLocalScale(glm::vec3(c.scale, 1.0f));
+        o->SetLocalRotation(glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1)));
         ExpectRect(rt->Rect(), c.min, c.size, c.label);
     }
 }
@@ -248,7 +248,7 @@ TEST_F(UiTest, LayoutPlacesRectsByAnchorsPivotSizeScaleAndTurn) {
 TEST_F(UiTest, LayoutCompoundsDownTheTreeAndMovesByPivot) {
     SceneObject* canvas = MakeCanvas("Canvas");
     SceneObject* parent = Rect("Parent", canvas, {100, 50}, {100, 100});
-    parent->localScale = glm::vec3(2.0f, 2.0f, 1.0f);  // about its bottom-left corner
+    parent->SetLocalScale(glm::vec3(2.0f, 2.0f, 1.0f));  // about its bottom-left corner
     SceneObject* child = Rect("Child", parent, {10, 10}, {10, 10});
     SceneObject* bare = Make("NoRect", child);  // takes its parent's rect
     ExpectRect(RectTransform::RectOf(child), {120, 70}, {20, 20}, "child of a doubled parent");

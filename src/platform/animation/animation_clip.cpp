@@ -185,13 +185,13 @@ TrackSample ReadTrackValue(const AnimationTrack& track, const SceneObject& objec
     TrackSample s;
     switch (track.property) {
         case TrackProperty::Position:
-            s.vec = object.localPosition;
+            s.vec = object.LocalPosition();
             break;
         case TrackProperty::Rotation:
-            s.rotation = object.localRotation;
+            s.rotation = object.LocalRotation();
             break;
         case TrackProperty::Scale:
-            s.vec = object.localScale;
+            s.vec = object.LocalScale();
             break;
         case TrackProperty::Active:
             s.active = object.ActiveSelf();
@@ -206,14 +206,14 @@ void WriteTrackValue(const AnimationTrack& track, const TrackSample& sample, Sce
     float w = std::clamp(weight, 0.0f, 1.0f);
     switch (track.property) {
         case TrackProperty::Position:
-            object.localPosition = blend ? glm::mix(from->vec, sample.vec, w) : sample.vec;
+            object.SetLocalPosition(blend ? glm::mix(from->vec, sample.vec, w) : sample.vec);
             break;
         case TrackProperty::Rotation:
-            object.localRotation =
-                blend ? glm::slerp(from->rotation, sample.rotation, w) : sample.rotation;
+            object.SetLocalRotation(blend ? glm::slerp(from->rotation, sample.rotation, w)
+                                          : sample.rotation);
             break;
         case TrackProperty::Scale:
-            object.localScale = blend ? glm::mix(from->vec, sample.vec, w) : sample.vec;
+            object.SetLocalScale(blend ? glm::mix(from->vec, sample.vec, w) : sample.vec);
             break;
         case TrackProperty::Active:
             if (object.ActiveSelf() != sample.active) object.SetActive(sample.active);

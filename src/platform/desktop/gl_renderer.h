@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/anti_aliasing.h"
-#include "platform/desktop/gl_shader.h"
-#include "platform/desktop/mesh_builder.h"
-#include "platform/desktop/render_list.h"
-#include "platform/desktop/texture_cache.h"
-#include "platform/desktop/ui_renderer.h"
-#include "platform/render/mesh_renderer.h"
+#include "../render/mesh_renderer.h"
+#include "anti_aliasing.h"
+#include "gl_shader.h"
+#include "mesh_builder.h"
+#include "render_list.h"
+#include "texture_cache.h"
+#include "ui_renderer.h"
 
 namespace bh {
 

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/render/mesh_renderer.h"
+#include "../render/mesh_renderer.h"
 
 namespace bh {
 

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_shader.h"
-#include "platform/desktop/text_atlas.h"
-#include "platform/desktop/ui_layer_cut.h"
-#include "platform/scene/object.h"
-#include "platform/ui/rect_transform.h"
+#include "../scene/object.h"
+#include "../ui/rect_transform.h"
+#include "gl_shader.h"
+#include "text_atlas.h"
+#include "ui_layer_cut.h"
 
 namespace bh {
 

@@ -216,16 +216,24 @@ class Builder {
 
     void Transform(const Json& desc, SceneObject* o) {
         try {
-            if (desc.contains("position"))
-                FieldCodec<glm::vec3>::Decode(desc["position"], o->localPosition, nullptr);
-            if (desc.contains("rotation"))
-                FieldCodec<glm::quat>::Decode(desc["rotation"], o->localRotation, nullptr);
+            if (desc.contains("position")) {
+                glm::vec3 position = o->LocalPosition();
+                FieldCodec<glm::vec3>::Decode(desc["position"], position, nullptr);
+                o->SetLocalPosition(position);
+            }
+            if (desc.contains("rotation")) {
+                glm::quat rotation = o->LocalRotation();
+                FieldCodec<glm::quat>::Decode(desc["rotation"], rotation, nullptr);
+                o->SetLocalRotation(rotation);
+            }
             if (desc.contains("scale")) {
                 const Json& s = desc["scale"];
+                glm::vec3 scale = o->LocalScale();
                 if (s.is_number())
-                    o->localScale = glm::vec3(s.get<float>());
+                    scale = glm::vec3(s.get<float>());
                 else
-                    FieldCodec<glm::vec3>::Decode(s, o->localScale, nullptr);
+                    FieldCodec<glm::vec3>::Decode(s, scale, nullptr);
+                o->SetLocalScale(scale);
             }
         } catch (const FieldError& e) {
             throw LoadError(Where(o) + ": transform: " + e.what());

@@ -1,22 +1,46 @@
 #include "platform/scene/scene_object.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/scene/scene.h"
+#include "platform/system/log.h"
 
 namespace bh {
 namespace {
 
 std::uint64_t g_poseStamp = 0;
-std::uint64_t g_readPass = 0;  // numbers the read-only passes
-int g_readPassDepth = 0;       // > 0 inside one
+int g_readPassDepth = 0;  // > 0 inside one
 
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+template <class V>
+bool Finite(const V& v) {
+    for (int i = 0; i < V::length(); ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+template <class V>
+std::string Text(const V& v) {
+    std::string out = "(";
+    for (int i = 0; i < V::length(); ++i)
+        out += (i ? ", " : "") + std::to_string(v[i]);
+    return out + ")";
+}
+
+// A bad transform value is refused, never stored: one NaN would spread to everything below.
+void Refuse(const SceneObject& o, const char* what, const std::string& given,
+            const std::string& kept) {
+    Log::Warning("SceneObject " + o.Path() + ": the local " + what + " must be finite numbers" +
+                 (std::string(what) == "rotation" ? " and not all zero" : "") + ", got " + given +
+                 "; kept " + kept);
 }
 
 }  // namespace
@@ -117,6 +141,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorldPose) {
     } else if (scene) {
         scene->AdoptRoot(std::move(self));
     }
+    MarkPoseDirty();  // the pose is now made from another parent's
     if (keepWorldPose) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -144,45 +169,76 @@ std::string SceneObject::Path() const {
 }
 
 glm::mat4 SceneObject::LocalMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
+    m *= glm::mat4_cast(localRotation_);
+    return glm::scale(m, localScale_);
+}
+
+void SceneObject::SetLocalPosition(const glm::vec3& local) {
+    if (SameBits(local, localPosition_)) return;
+    if (!Finite(local)) {
+        Refuse(*this, "position", Text(local), Text(localPosition_));
+        return;
+    }
+    localPosition_ = local;
+    MarkPoseDirty();
+}
+
+void SceneObject::SetLocalRotation(const glm::quat& local) {
+    if (SameBits(local, localRotation_)) return;
+    if (!Finite(local) || glm::dot(local, local) == 0.0f) {
+        Refuse(*this, "rotation", Text(local), Text(localRotation_));
+        return;
+    }
+    localRotation_ = local;
+    MarkPoseDirty();
+}
+
+void SceneObject::SetLocalScale(const glm::vec3& local) {
+    if (SameBits(local, localScale_)) return;
+    if (!Finite(local)) {
+        Refuse(*this, "scale", Text(local), Text(localScale_));
+        return;
+    }
+    localScale_ = local;
+    MarkPoseDirty();
+}
+
+void SceneObject::MarkPoseDirty() {
+    if (pose_.dirty) return;  // everything below is dirty already
+    pose_.dirty = true;
+    for (auto& child : children_)
+        child->MarkPoseDirty();
 }
 
 SceneObject::ReadOnlyPass::ReadOnlyPass() {
-    if (g_readPassDepth++ == 0) ++g_readPass;
+    ++g_readPassDepth;
 }
 
 SceneObject::ReadOnlyPass::~ReadOnlyPass() {
     --g_readPassDepth;
 }
 
-const SceneObject::WorldPose& SceneObject::Pose() const {
-    WorldPose& p = pose_;
-    const bool inPass = g_readPassDepth > 0;
-    if (inPass && p.stamp != 0 && p.checkedPass == g_readPass) return p;
-    const WorldPose& checked = CheckedPose();
-    if (inPass) pose_.checkedPass = g_readPass;
-    return checked;
+bool SceneObject::InReadOnlyPass() {
+    return g_readPassDepth > 0;
 }
 
-const SceneObject::WorldPose& SceneObject::CheckedPose() const {
+const SceneObject::WorldPose& SceneObject::RemakePose() const {
     const WorldPose* up = parent_ ? &parent_->Pose() : nullptr;
-    const std::uint64_t upStamp = up ? up->stamp : 0;
     WorldPose& p = pose_;
-    if (p.stamp != 0 && p.parent == parent_ && p.parentStamp == upStamp &&
-        SameBits(p.position, localPosition) && SameBits(p.rotation, localRotation) &&
-        SameBits(p.scale, localScale))
-        return p;
-    p.position = localPosition;
-    p.rotation = localRotation;
-    p.scale = localScale;
-    p.parent = parent_;
-    p.parentStamp = upStamp;
     const glm::mat4 local = LocalMatrix();
-    p.world = up ? up->world * local : local;
-    p.worldRotation = up ? up->worldRotation * localRotation : localRotation;
-    p.worldScale = up ? up->worldScale * localScale : localScale;
+    const glm::mat4 world = up ? up->world * local : local;
+    const glm::quat worldRotation = up ? up->worldRotation * localRotation_ : localRotation_;
+    const glm::vec3 worldScale = up ? up->worldScale * localScale_ : localScale_;
+    p.dirty = false;
+    // A change that comes back to the same pose (a value set and set back) keeps the stamp, so
+    // caches built on it stay.
+    if (p.stamp != 0 && SameBits(p.world, world) && SameBits(p.worldRotation, worldRotation) &&
+        SameBits(p.worldScale, worldScale))
+        return p;
+    p.world = world;
+    p.worldRotation = worldRotation;
+    p.worldScale = worldScale;
     p.hasInverse = false;
     p.stamp = ++g_poseStamp;
     return p;
@@ -206,12 +262,12 @@ glm::mat4 SceneObject::WorldMatrix() const {
 }
 
 glm::vec3 SceneObject::Position() const {
-    return parent_ ? glm::vec3(parent_->Pose().world * glm::vec4(localPosition, 1.0f))
-                   : localPosition;
+    return parent_ ? glm::vec3(parent_->Pose().world * glm::vec4(localPosition_, 1.0f))
+                   : localPosition_;
 }
 
 void SceneObject::SetPosition(const glm::vec3& world) {
-    localPosition = parent_ ? glm::vec3(parent_->InverseWorld() * glm::vec4(world, 1.0f)) : world;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->InverseWorld() * glm::vec4(world, 1.0f)) : world);
 }
 
 glm::quat SceneObject::Rotation() const {
@@ -219,8 +275,8 @@ glm::quat SceneObject::Rotation() const {
 }
 
 void SceneObject::SetRotation(const glm::quat& world) {
-    localRotation =
-        glm::normalize(parent_ ? glm::inverse(parent_->Pose().worldRotation) * world : world);
+    SetLocalRotation(
+        glm::normalize(parent_ ? glm::inverse(parent_->Pose().worldRotation) * world : world));
 }
 
 glm::vec3 SceneObject::LossyScale() const {
@@ -255,7 +311,7 @@ void SceneObject::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 void SceneObject::Rotate(const glm::vec3& degrees) {
-    localRotation = glm::normalize(localRotation * QuatFromEuler(degrees));
+    SetLocalRotation(glm::normalize(localRotation_ * QuatFromEuler(degrees)));
 }
 
 void SceneObject::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {

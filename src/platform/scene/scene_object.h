@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "platform/scene/tag_name.h"
+#include "component.h"
+#include "object.h"
+#include "tag_name.h"
 
 namespace bh {
 
@@ -45,10 +45,15 @@ class SceneObject : public Tracked {
     int SiblingIndex() const;
     std::string Path() const;  // "/Root/Child", for messages
 
-    // Transform, local
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // Transform, local. The setters refuse values that are not finite numbers (and a rotation
+    // of length zero) with a warning naming the object, keeping the old value; a change marks
+    // the world pose of the object and everything below it as to be worked out again.
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& local);
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& local);
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& local);
 
     // Transform, world
     glm::mat4 LocalMatrix() const;
@@ -95,9 +100,9 @@ class SceneObject : public Tracked {
     // Changes whenever the world pose changes (caches built on the pose compare it).
     std::uint64_t PoseStamp() const;
 
-    // While one lives, no transform may be written: a pose checked once stands for the rest of
-    // the pass instead of being checked again for every object below it. Physics scans that read
-    // many shapes and run no game code hold one. Passes may nest.
+    // Marks a scan that only reads shapes and runs no game code (physics scans hold one). The
+    // transform setters keep poses current, so a read costs the same inside a pass and outside
+    // it; InReadOnlyPass() lets such code check the promise. Passes may nest.
     class ReadOnlyPass {
       public:
         ReadOnlyPass();
@@ -105,28 +110,25 @@ class SceneObject : public Tracked {
         ReadOnlyPass(const ReadOnlyPass&) = delete;
         ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
     };
+    static bool InReadOnlyPass();
 
   private:
-    // The world pose, worked out again only when a local transform on the way to the root has
-    // changed: the local fields are plain members, so each read compares them with the copy the
-    // pose was made from (bit for bit, so the result is exactly what a fresh computation gives).
+    // The world pose, worked out again on the first read after a local transform on the way to
+    // the root changed or the object moved to another parent. A dirty object has only dirty
+    // objects below it (a pose is made after its parent's), so marking stops at one.
     struct WorldPose {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        const SceneObject* parent = nullptr;
-        std::uint64_t parentStamp = 0;
-        std::uint64_t stamp = 0;        // 0: never worked out; otherwise unique to this pose
-        std::uint64_t checkedPass = 0;  // the read-only pass in which it was last checked
+        std::uint64_t stamp = 0;  // 0: never worked out; otherwise unique to this pose
+        bool dirty = true;
+        bool hasInverse = false;
         glm::mat4 world{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 worldScale{1.0f};
         glm::mat4 inverseWorld{1.0f};  // made on first use
-        bool hasInverse = false;
     };
-    const WorldPose& Pose() const;
-    const WorldPose& CheckedPose() const;  // compares the local fields, remakes when changed
+    const WorldPose& Pose() const { return pose_.dirty ? RemakePose() : pose_; }
+    const WorldPose& RemakePose() const;
     const glm::mat4& InverseWorld() const;
+    void MarkPoseDirty();
 
     friend class Scene;
     friend class Engine;
@@ -142,6 +144,9 @@ class SceneObject : public Tracked {
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     mutable WorldPose pose_;
 };
 

@@ -75,8 +75,8 @@ void AnalogClock::PoseHands() {
 // Clockwise on a y-up screen is a negative turn about z.
 void AnalogClock::Turn(const Ref<SceneObject>& hand, double clockwiseDegrees) {
     if (SceneObject* h = hand.get())
-        h->localRotation =
-            glm::angleAxis(float(glm::radians(-clockwiseDegrees)), glm::vec3(0.0f, 0.0f, 1.0f));
+        h->SetLocalRotation(
+            glm::angleAxis(float(glm::radians(-clockwiseDegrees)), glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 
 AnalogClock* AnalogClock::FindAnalogClockIn(SceneObject* object) {

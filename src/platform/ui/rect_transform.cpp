@@ -18,7 +18,7 @@ glm::mat3 Translate(glm::vec2 t) {
 
 // The object's turn about z, in radians, read from its local rotation.
 float ZAngle(const SceneObject* o) {
-    glm::vec3 x = o->localRotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 x = o->LocalRotation() * glm::vec3(1.0f, 0.0f, 0.0f);
     return std::atan2(x.y, x.x);
 }
 
@@ -26,8 +26,8 @@ glm::mat3 TurnAndScale(const SceneObject* o) {
     float a = ZAngle(o);
     float c = std::cos(a), s = std::sin(a);
     glm::mat3 m(1.0f);
-    m[0] = glm::vec3(c * o->localScale.x, s * o->localScale.x, 0.0f);
-    m[1] = glm::vec3(-s * o->localScale.y, c * o->localScale.y, 0.0f);
+    m[0] = glm::vec3(c * o->LocalScale().x, s * o->LocalScale().x, 0.0f);
+    m[1] = glm::vec3(-s * o->LocalScale().y, c * o->LocalScale().y, 0.0f);
     return m;
 }
 

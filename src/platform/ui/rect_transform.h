@@ -1,7 +1,7 @@
 #pragma once
 // The layout of a UI object: a rectangle placed inside its parent's rectangle by anchors, a
 // pivot, an offset and a size, then turned and scaled about the pivot by the object's own
-// localRotation (about z) and localScale. Rectangles are in canvas units, origin bottom left.
+// LocalRotation() (about z) and LocalScale(). Rectangles are in canvas units, origin bottom left.
 //
 // Anchors are fractions of the parent rect: anchorMin and anchorMax at the same point pin the
 // rect there with the size sizeDelta; apart, they stretch it, sizeDelta then adding to the
@@ -10,8 +10,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/component.h"
-#include "platform/scene/registry.h"
+#include "../scene/component.h"
+#include "../scene/registry.h"
 
 namespace bh {
 
