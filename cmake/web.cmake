@@ -60,7 +60,7 @@ file(GLOB BH_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*/*.cpp)
 list(FILTER BH_PLATFORM_SOURCES EXCLUDE REGEX
   ".*/src/platform/desktop/(window_backend|link_launcher|sdl_[a-z_]+|text_atlas)\\.cpp$")
 add_library(bh_platform STATIC ${BH_PLATFORM_SOURCES})
-target_include_directories(bh_platform PUBLIC src)
+target_include_directories(bh_platform PUBLIC src src/platform/api)
 target_include_directories(bh_platform SYSTEM PUBLIC "${BH_WEB_HEADERS}")
 target_link_libraries(bh_platform PRIVATE bh_sqlite)
 target_compile_definitions(bh_platform PUBLIC GLM_ENABLE_EXPERIMENTAL BH_WEB=1)

@@ -1,6 +1,8 @@
 #include "platform/desktop/clip_synth_worker.h"
 
+#ifndef BH_WEB
 #include <SDL.h>
+#endif
 
 #include <algorithm>
 
@@ -34,8 +36,11 @@ void ClipSynthWorker::Start(int threads) {
 // Each thread takes the next clip nobody has taken; the recipes only read shared constants, and a
 // job's samples are private to its maker until it is marked ready.
 void ClipSynthWorker::Work() {
-    // The first frames come first: the clips are made with whatever the main thread leaves.
+    // The first frames come first: the clips are made with whatever the main thread leaves (a
+    // browser's workers have no priorities to set).
+#ifndef BH_WEB
     SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
+#endif
     for (;;) {
         std::size_t index = 0;
         {

@@ -3,10 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#ifdef BH_WEB
-#include <emscripten/emscripten.h>
-#endif
-
 #include "platform/backend/backend.h"
 #include "platform/context/engine_context.h"
 
@@ -25,13 +21,6 @@ void Network::OverrideReachability(std::optional<Reachability> value) {
 }
 
 Reachability Network::DetectFromInterfaces() {
-#ifdef BH_WEB
-    // The page has no network interfaces to look at; the browser says whether it is online (its
-    // workers know it too).
-    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
-               ? Reachability::ReachableViaLocalAreaNetwork
-               : Reachability::NotReachable;
-#else
     namespace fs = std::filesystem;
     std::error_code ec;
     Reachability best = Reachability::NotReachable;
@@ -50,7 +39,6 @@ Reachability Network::DetectFromInterfaces() {
         }
     }
     return best;
-#endif
 }
 
 void Network::AddAddressMap(const std::string& from, const std::string& to) {

@@ -289,6 +289,13 @@ bool WebBackend::Capture(const std::string& path, int scale, std::string* error)
     return impl_->Capture(path, scale, error);
 }
 
+Reachability WebBackend::NetworkReachability() const {
+    // The page has no network interfaces to look at; the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; })
+               ? Reachability::ReachableViaLocalAreaNetwork
+               : Reachability::NotReachable;
+}
+
 bool WebBackend::LaunchUrl(const std::string& url) {
     // A tap's callback runs on the page's main thread, where the page's window is.
     const int opened = MAIN_THREAD_EM_ASM_INT(

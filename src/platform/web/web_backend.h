@@ -26,6 +26,7 @@ class WebBackend : public Backend {
     bool HasScreen() const override { return true; }
     bool Capture(const std::string& path, int scale, std::string* error) override;
     // In a new tab, cut off from the game's page; false when the browser blocked it.
+    Reachability NetworkReachability() const override;
     bool LaunchUrl(const std::string& url) override;
     // On the page itself (and in its console); true once it is shown.
     bool ShowError(const std::string& title, const std::string& message) override;
