@@ -250,16 +250,16 @@ class Builder {
             if (!info || !info->factory)
                 throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
             // An instance naming a component its template already has changes that one.
-            PendingFields* existing = nullptr;
-            for (auto& p : pending_)
-                if (p.holder == o && p.info == info) existing = &p;
-            if (existing) {
+            auto last = lastPending_.find({o, info});
+            if (last != lastPending_.end()) {
+                PendingFields* existing = &pending_[last->second];
                 for (auto& [key, value] : desc.items())
                     existing->values[key] = value;
                 existing->file = file_;
                 continue;
             }
             Component* c = o->AddComponent(info->factory());
+            lastPending_[{o, info}] = pending_.size();
             pending_.push_back(PendingFields{c, info, desc, o, instanceRoot, file_});
         }
     }
@@ -267,6 +267,9 @@ class Builder {
     std::string file_;
     std::vector<std::string> templateStack_;
     std::vector<PendingFields> pending_;
+    // The last of pending_ for an object and class: a large scene has thousands of components,
+    // so an instance's changes to its template's components are found without a scan.
+    std::map<std::pair<const SceneObject*, const ClassInfo*>, std::size_t> lastPending_;
 };
 
 }  // namespace
