@@ -43,7 +43,6 @@ bool GameSession::Start(std::string* error) {
     if (!Assets::LoadLibrary(Assets::Dir(), error)) return false;
     RegisterAllClasses();
     Random::Seed(1);
-    Device::SetHeadless(true);
     Device::SetDataDir(dataDir_);
     Device::onScreenChanged = [](int width, int height) {
         UiSystem::Get().SetScreenSize(width, height);

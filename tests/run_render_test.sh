@@ -135,5 +135,19 @@ if [ -e aa_4x/play.png ] && [ -e aa_off/play.png ] && [ -e cheap/play.png ]; the
 else
   echo "render test: the edge-smoothing runs wrote no screenshots"; fail=1
 fi
+# 8. See-through layers are not blended under the solid cards drawn over them: the settings card
+#    over its dimmed menu looks exactly as with every layer drawn whole.
+for layers in cut whole; do
+  mkdir -p "$work/layers_$layers"
+  (cd "$work/layers_$layers" && BABYHOUSE_UI_LAYERS=$layers "$exe" --data-dir "$work/data_layers_$layers" \
+    --seed 1 --script "$here/render/dim_layers.drive" >out.txt 2>err.txt) ||
+    { echo "render test: the settings run with BABYHOUSE_UI_LAYERS=$layers failed"; fail=1; }
+done
+if [ -e layers_cut/settings_dim.png ] && [ -e layers_whole/settings_dim.png ]; then
+  check layers_cut/settings_dim.png picture
+  check layers_cut/settings_dim.png like layers_whole/settings_dim.png 0 0
+else
+  echo "render test: the settings runs wrote no screenshots"; fail=1
+fi
 if [ -n "${BH_KEEP_SHOTS:-}" ]; then mkdir -p "$BH_KEEP_SHOTS" && cp ./*.png "$BH_KEEP_SHOTS"/; fi
 exit $fail

@@ -90,7 +90,6 @@ void FuzzSandbox::FreshGame() {
     Engine::Get().Reset();
     Log::Clear();
     Device::Reset();
-    Device::SetHeadless(true);
     Device::SetDataDir(Scratch());
     Input::Reset();
     Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);

@@ -19,13 +19,16 @@
 #include "app/options.h"
 #include "core/game_settings.h"
 #include "houseads/picture_decoder.h"
+#include "platform/backend/backend.h"
 #include "platform/desktop/window_backend.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/net/analytics_queue.h"
 #include "platform/net/network.h"
 #include "platform/net/web_request.h"
 #include "platform/render/camera.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/random.h"
 #include "platform/storage/data_dir_lock.h"
 #include "platform/storage/persistent_store.h"
@@ -77,111 +80,84 @@ std::function<void(double)> StoppableFrames(std::function<void(double)> frame) {
     };
 }
 
-// A player who started the game from a desktop sees no terminal: in window mode the reason the
-// game cannot start is also shown in a message box.
-int FailShown(const Options& options, int status, const std::string& message) {
+// A player who started the game from a desktop sees no terminal: the backend also shows the
+// reason the game cannot start where it can (a message box in window mode).
+int FailShown(Backend& backend, int status, const std::string& message) {
     Fail(status, message);
-    if (!options.headless) WindowBackend::ShowError("Baby House", message);
+    backend.ShowError("Baby House", message);
     return status;
 }
 
-// Runs `play` in the open window; the scene goes before the window does, also when a stop
+// The platform the game runs on: a window unless --headless asked for none.
+std::unique_ptr<Backend> MakeBackend(const Options& options) {
+    if (options.headless) return std::make_unique<HeadlessBackend>();
+    return std::make_unique<WindowBackend>();
+}
+
+// Runs `play` on the open backend; the scene goes before the window does, also when a stop
 // request leaves the run early.
-int InWindow(WindowBackend& window, const std::function<int()>& play) {
+int OnBackend(Backend& backend, const std::function<int()>& play) {
     int status = 0;
     try {
         status = play();
     } catch (const StopRequested&) {
         Engine::Get().Reset();
-        window.Close();
+        backend.Close();
         throw;
     }
     Engine::Get().Reset();
-    window.Close();
+    backend.Close();
     return status;
 }
 
-// The run itself, once everything is open (the window too, unless headless); StopRequested leaves
-// it between two frames.
-int Play(const Options& options, const std::string& script, std::uint64_t seed,
-         WindowBackend* window) {
+// The run itself, once everything is open; StopRequested leaves it between two frames. A script
+// or the monkey steps the frames; without them the backend plays on its own clock.
+int Play(const Options& options, const std::string& script, std::uint64_t seed, Backend& backend) {
     std::string scriptName = options.script == "-" ? "<stdin>" : options.script;
-    auto headlessFrame = [](double dt) { Engine::Get().RunFrame(dt); };
-    int status = 0;
+    auto frames = StoppableFrames([&backend](double dt) { backend.Frame(dt); });
     if (options.monkey) {
         Monkey monkey(MonkeySettings{*options.monkey, seed, options.dataDir, options.scene,
                                      options.monkeyLog, options.monkeyGoals});
-        if (options.headless) {
-            monkey.SetFrameRunner(StoppableFrames(headlessFrame));
-            status = monkey.Run();
-        } else {
-            monkey.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
-            status = InWindow(*window, [&] { return monkey.Run(); });
-        }
-    } else if (options.headless) {
-        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-        driver.SetFrameRunner(StoppableFrames(headlessFrame));
-        status = driver.Run(script);
-    } else {
-        Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
-        driver.SetFrameRunner(StoppableFrames([window](double dt) { window->Frame(dt); }));
-        status = InWindow(
-            *window, [&] { return options.script.empty() ? window->Run() : driver.Run(script); });
+        monkey.SetFrameRunner(frames);
+        return OnBackend(backend, [&] { return monkey.Run(); });
     }
-    return status;
+    Driver driver(scriptName, options.dataDir, 1.0 / 60.0);
+    driver.SetFrameRunner(frames);
+    return OnBackend(backend,
+                     [&] { return options.script.empty() ? backend.Run() : driver.Run(script); });
 }
 
-}  // namespace
-
-int RunApp(int argc, char** argv) {
-    StopSignal::Install();
-    Options options;
+// Everything after the command line, on the chosen backend.
+int Start(const Options& options, Backend& backend) {
     std::string error;
-    if (!options.Parse(argc, argv, &error)) {
-        std::cerr << "babyhouse: " << error << "\n" << Options::Usage();
-        return Driver::kScriptError;
-    }
-    if (options.help) {
-        std::cout << Options::Help();
-        return 0;
-    }
-    if (options.version) {
-        std::cout << "babyhouse " << BH_VERSION << "\n";
-        return 0;
-    }
-    if (options.headless && options.script.empty() && !options.monkey)
-        return Fail(Driver::kScriptError, "--headless needs --script FILE (or -) or --monkey N");
-
     // Before anything reads or writes the data directory: a second game on it is refused.
     DataDirLock lock;
     switch (lock.Acquire(options.dataDir, &error)) {
         case DataDirLock::Result::Acquired:
             break;
         case DataDirLock::Result::Busy:
-            return FailShown(options, Driver::kGameFailed, error);
+            return FailShown(backend, Driver::kGameFailed, error);
         case DataDirLock::Result::Failed:
-            return FailShown(options, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
+            return FailShown(backend, Driver::kGameFailed, UnusableDataDir(options.dataDir, error));
     }
 
     std::string assetDir = AssetLocator::FindForThisGame(options.assetDir, &error);
-    if (assetDir.empty()) return FailShown(options, Driver::kGameFailed, error);
+    if (assetDir.empty()) return FailShown(backend, Driver::kGameFailed, error);
     Assets::SetDir(assetDir);
     if (!Assets::LoadLibrary(Assets::Dir(), &error))
-        return FailShown(options, Driver::kGameFailed, DamagedAssets(error));
+        return FailShown(backend, Driver::kGameFailed, DamagedAssets(error));
     RegisterAllClasses();
 
     std::uint64_t seed =
         options.seed ? *options.seed
                      : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
     Random::Seed(seed);
-    Device::SetHeadless(options.headless);
     Device::SetDataDir(options.dataDir);
     // One screen size for everyone who lays out or projects.
     Device::onScreenChanged = [](int width, int height) {
         UiSystem::Get().SetScreenSize(width, height);
         Camera::SetScreenSize(width, height);
     };
-    if (options.headless) Network::OverrideReachability(Reachability::ReachableViaLocalAreaNetwork);
     for (const auto& dir : options.sceneDirs)
         Engine::Get().AddSceneDir(dir);
 
@@ -204,21 +180,16 @@ int RunApp(int argc, char** argv) {
         std::string analyticsError;
         if (storeOpen) AnalyticsQueue::Get().Open(options.dataDir, &analyticsError);
     });
-    std::unique_ptr<WindowBackend> window;
-    bool windowOpen = true;
-    if (!options.headless) {
-        window = std::make_unique<WindowBackend>();
-        WindowOptions windowOptions;
-        windowOptions.vsync = options.vsync;
-        windowOpen = window->Open(windowOptions, &error);
-    }
+    BackendOptions backendOptions;
+    backendOptions.vsync = options.vsync;
+    bool backendOpen = backend.Open(backendOptions, &error);
     stores.join();
-    if (!storeOpen || !windowOpen) {
+    if (!storeOpen || !backendOpen) {
         // The message box is the only window left for the player to answer.
-        if (window) window->Close();
+        backend.Close();
         AnalyticsQueue::Get().Close();
         PersistentStore::Main().Close();
-        return FailShown(options, Driver::kGameFailed,
+        return FailShown(backend, Driver::kGameFailed,
                          storeOpen ? error : UnusableDataDir(options.dataDir, storeError));
     }
     // The player's volumes, now and after every scene load (a script may change the store).
@@ -234,14 +205,14 @@ int RunApp(int argc, char** argv) {
     }
     if (!Engine::Get().LoadSceneNow(first, &error))
         return FailShown(
-            options, Driver::kGameFailed,
+            backend, Driver::kGameFailed,
             "cannot start the scene \"" + first + "\": " + error +
                 "; if the game was installed, its assets may be damaged: reinstall it");
 
     int status = 0;
     try {
         StopSignal::ThrowIfPending();
-        status = Play(options, script, seed, window.get());
+        status = Play(options, script, seed, backend);
     } catch (const StopRequested& stop) {
         std::cerr << "babyhouse: stopped by signal " << stop.signal << "\n";
         status = StopSignal::ExitStatus(stop.signal);
@@ -250,6 +221,34 @@ int RunApp(int argc, char** argv) {
     AnalyticsQueue::Get().Close();
     PersistentStore::Main().Close();
     return status;
+}
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    StopSignal::Install();
+    Options options;
+    std::string error;
+    if (!options.Parse(argc, argv, &error)) {
+        std::cerr << "babyhouse: " << error << "\n" << Options::Usage();
+        return Driver::kScriptError;
+    }
+    if (options.help) {
+        std::cout << Options::Help();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "babyhouse " << BH_VERSION << "\n";
+        return 0;
+    }
+    if (options.headless && options.script.empty() && !options.monkey)
+        return Fail(Driver::kScriptError, "--headless needs --script FILE (or -) or --monkey N");
+
+    // The one owner of the engine's parts for this run: they end in its stated order when the run
+    // does, before the process exits.
+    EngineContext context;
+    EngineContext::Scope current(context);
+    context.SetBackend(MakeBackend(options));
+    return Start(options, context.backend());
 }
 
 }  // namespace bh

@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/light.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/digital_clock.h"
 #include "platform/ui/key_shortcut.h"
@@ -35,9 +36,11 @@ void RegisterAllClasses() {
     RegisterKeyShortcuts();
     RegisterUiFocus();
     // In a level the arrows walk the baby: the focus ring works only while something holds it.
-    UiFocus::Get().SetGate([] {
-        const GameController* level = Engine::Get().FindFirstLive<GameController>();
-        return !level || level->Halted();
+    EngineContext::Wire([] {
+        UiFocus::Get().SetGate([] {
+            const GameController* level = Engine::Get().FindFirstLive<GameController>();
+            return !level || level->Halted();
+        });
     });
     RegisterClockDisplay();
     Registry::Register<Light>("Light");

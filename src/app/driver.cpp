@@ -7,13 +7,13 @@
 
 #include "app/drive_ui.h"
 #include "platform/ads/ad_network.h"
+#include "platform/backend/backend.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/input.h"
 #include "platform/net/analytics_client.h"
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_time.h"
-#include "platform/scene/records.h"
 #include "platform/scene/registry.h"
 #include "platform/storage/json_text.h"
 #include "platform/storage/persistent_store.h"
@@ -21,6 +21,7 @@
 #include "platform/system/device.h"
 #include "platform/system/installed_apps.h"
 #include "platform/system/log.h"
+#include "platform/system/records.h"
 #include "services/gated_action.h"
 
 namespace bh {
@@ -529,7 +530,7 @@ void Driver::Screenshot(const Words& w) {
     int scale = w.size() == 3 ? Count(w[2]) : 1;
     if (scale < 1 || scale > 8) throw ScriptError("the screenshot scale is 1 to 8");
     std::string error;
-    if (Device::Headless())
+    if (!Backend::Current().HasScreen())
         throw ScriptError("screenshot needs window mode (run without --headless)");
     // The driver's file names are as given (relative to the working folder), not in the data dir.
     std::string path = w[1].text;

@@ -5,7 +5,6 @@
 
 #include "core/cash_display.h"
 #include "core/game_controller.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
 #include "menus/price_change.h"
 #include "platform/scene/engine.h"
@@ -14,6 +13,7 @@
 #include "platform/system/log.h"
 #include "platform/ui/ui_text.h"
 #include "services/ads_mediator.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

@@ -1,6 +1,6 @@
 #include "characters/attak_foot_script.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

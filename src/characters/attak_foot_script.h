@@ -2,10 +2,9 @@
 // Switches a character's kick on and off through the bool "FootAttack" of the
 // animation state machine on its object; widgets or events call the two operations.
 
-#include "platform/animation/animator.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/animation.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

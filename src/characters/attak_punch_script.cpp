@@ -1,6 +1,6 @@
 #include "characters/attak_punch_script.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

@@ -1,9 +1,9 @@
 #include "characters/charachter_walking_sound_control.h"
 
 #include "core/static_variables.h"
-#include "platform/audio/audio_source.h"
-#include "platform/physics/player_movement.h"
-#include "platform/system/log.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/physics.h"
 
 namespace bh {
 

@@ -4,7 +4,7 @@
 // keys, and is silent from the first frame on. The keys are those of the PlayerMovement on the
 // object or above it.
 
-#include "platform/scene/behaviour.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -7,9 +7,9 @@
 #include "characters/trigger_events.h"
 #include "characters/vehicle_classes.h"
 #include "characters/walker_classes.h"
-#include "platform/physics/player_movement.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/ui_system.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/ui.h"
 
 namespace bh {
 
@@ -27,7 +27,9 @@ void RegisterCharacterClasses() {
     Registry::Register<OcclusionFader>("OcclusionFader");
     Registry::Register<TapTarget>("TapTarget");
     Registry::Register<TriggerEvents>("TriggerEvents");
-    UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    EngineContext::Wire([] {
+        UiSystem::Get().SetWorldTapHandler([](glm::vec2 pixel) { TapTarget::TapAt(pixel); });
+    });
     RegisterWalkerClasses();
     RegisterVehicleClasses();
 }

@@ -4,9 +4,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/animation/animation.h"
-#include "platform/scene/game_time.h"
-#include "platform/system/log.h"
+#include "engine/animation.h"
+#include "engine/log.h"
+#include "engine/timing.h"
 
 namespace bh {
 namespace {

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/character_mover.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

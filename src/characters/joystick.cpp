@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/static_variables.h"
-#include "platform/input/input.h"
-#include "platform/system/log.h"
-#include "platform/ui/rect_transform.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

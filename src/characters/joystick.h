@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/pointer_event.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 

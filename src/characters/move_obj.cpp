@@ -2,9 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics/character_mover.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/scene/scene_object.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
 
 namespace bh {
 namespace {

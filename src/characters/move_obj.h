@@ -2,8 +2,8 @@
 // On a character moved by a character mover: a loose physical object the character walks into
 // is pushed along the character's horizontal move direction. Coming down onto it pushes nothing.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

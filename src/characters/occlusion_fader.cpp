@@ -5,12 +5,11 @@
 #include <glm/glm.hpp>
 
 #include "characters/smooth_follow.h"
-#include "platform/physics/golden_section.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/scene/scene_object.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
 
 namespace bh {
 namespace {

@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

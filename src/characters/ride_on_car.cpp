@@ -8,14 +8,11 @@
 #include "core/button_controller.h"
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/physics/character_mover.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/player_movement.h"
-#include "platform/physics/vehicle_controller.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_image.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "core/static_variables.h"
-#include "platform/scene/game_time.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/timing.h"
 
 namespace bh {
 

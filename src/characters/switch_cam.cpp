@@ -1,6 +1,6 @@
 #include "characters/switch_cam.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

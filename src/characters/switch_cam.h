@@ -2,9 +2,8 @@
 // The camera-turn button: each press turns the camera (or the rig it hangs on) a quarter turn
 // about its own vertical axis; four presses bring it back.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

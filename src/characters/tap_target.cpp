@@ -1,10 +1,9 @@
 #include "characters/tap_target.h"
 
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/render/camera.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/scene_object.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/event_binding.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Spins a wheel model about its own X axis (its axle) by a fixed angle every frame.
 
-#include "platform/scene/behaviour.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -2,9 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics/nav_agent.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/physics.h"
 
 namespace bh {
 

@@ -4,10 +4,9 @@
 // last. A police car can be knocked out of action for 2 seconds of game time: its agent stops and
 // it falls under gravity, then it drives on at speed 10.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/timed_sequence.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
 
 namespace bh {
 

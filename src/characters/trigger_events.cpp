@@ -1,7 +1,7 @@
 #include "characters/trigger_events.h"
 
-#include "platform/physics/collider.h"
-#include "platform/scene/registry.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

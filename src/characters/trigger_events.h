@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/event_binding.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #include "characters/truck_controls.h"
 
 #include "core/static_variables.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

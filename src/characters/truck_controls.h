@@ -3,8 +3,8 @@
 // Speed, LeftRight and IsReversing. A held accelerator or brake wins its input back every frame,
 // whoever else wrote it; the two steering buttons share one value, so either release straightens.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -5,8 +5,8 @@
 #include "characters/tire_rotation.h"
 #include "characters/traffic_car_script.h"
 #include "characters/truck_controls.h"
-#include "platform/physics/vehicle_controller.h"
-#include "platform/scene/registry.h"
+#include "engine/physics.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

@@ -2,7 +2,7 @@
 // A slowly spinning prop: one degree about its own vertical axis every frame, however long the
 // frame is.
 
-#include "platform/scene/behaviour.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -7,7 +7,7 @@
 #include "characters/character_movement_with_pause.h"
 #include "characters/move_obj.h"
 #include "characters/vert.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

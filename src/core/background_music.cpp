@@ -1,6 +1,6 @@
 #include "core/background_music.h"
 
-#include "platform/audio/game_audio.h"
+#include "engine/audio.h"
 
 namespace bh {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/scene/engine.h"
-#include "platform/scene/field_codec.h"
-#include "platform/scene/game_time.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_image.h"
+#include "engine/log.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

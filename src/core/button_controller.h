@@ -3,9 +3,8 @@
 // each, the award notice's OK, the scene changes, and a release of every car pedal and steering
 // button at once.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

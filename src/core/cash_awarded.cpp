@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/game_controller.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_text.h"
+#include "engine/log.h"
+#include "engine/ui.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 

@@ -2,9 +2,8 @@
 // Counts the level's cash award up from zero on a text, two a frame, when the completion dialog
 // shows it.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

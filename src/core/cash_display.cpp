@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/ui/ui_text.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

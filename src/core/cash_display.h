@@ -2,9 +2,8 @@
 // Keeps the HUD's cash balance and its coin, toy and candy counters up to date every frame. A
 // scene may hold several, each with its own switches (one on the cash panel, one per counter).
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,8 +1,6 @@
 #include "core/clock_timer.h"
 
-#include "platform/ui/analog_clock.h"
-#include "platform/ui/clock_digit_group.h"
-#include "platform/ui/digital_clock.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

@@ -3,9 +3,8 @@
 // start values each time the object becomes active, and keeps the digital clock's speed in step
 // with clockSpeed every frame.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -11,8 +11,10 @@
 #include "core/objective_picture.h"
 #include "core/player_prf.h"
 #include "core/read_aloud.h"
+#include "core/reward_cash.h"
 #include "core/static_variables.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "services/reward_payer.h"
 
 namespace bh {
 
@@ -32,6 +34,8 @@ void RegisterCoreClasses() {
     Registry::Register<ObjectivePicture>("ObjectivePicture");
     Registry::Register<BackgroundMusic>("BackgroundMusic");
     Registry::Register<ReadAloud>("ReadAloud");
+    // A collected rewarded video pays into the player's cash.
+    RewardPayer::Register(&RewardCash::Pay);
 }
 
 }  // namespace bh

@@ -4,12 +4,11 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/input/input.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_text.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

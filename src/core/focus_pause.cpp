@@ -2,9 +2,9 @@
 
 #include "core/button_controller.h"
 #include "core/game_controller.h"
-#include "platform/scene/game_time.h"
-#include "platform/system/app_focus.h"
-#include "platform/system/log.h"
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/timing.h"
 #include "services/ads_mediator.h"
 
 namespace bh {

@@ -5,25 +5,21 @@
 #include <optional>
 
 #include "core/cash_ledger.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
-#include "platform/audio/audio_listener.h"
-#include "platform/audio/audio_source.h"
-#include "platform/audio/game_audio.h"
-#include "platform/render/camera.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
-#include "platform/ui/screen_fader.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 #include "services/ads_with_delay.h"
 #include "services/analytics_mediator.h"
 #include "services/analytics_type.h"
 #include "services/house_ad_link.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

@@ -9,11 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/timed_sequence.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
 
 namespace bh {
 

@@ -5,10 +5,9 @@
 #include "core/cash_ledger.h"
 #include "core/player_prf.h"
 #include "core/static_variables.h"
-#include "platform/audio/audio_system.h"
-#include "platform/audio/game_audio.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/storage.h"
 
 namespace bh {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/static_variables.h"
-#include "platform/scene/assets.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_image.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

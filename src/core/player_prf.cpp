@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
 
 namespace bh {
 namespace {

@@ -3,8 +3,8 @@
 // every progress key the store does not hold yet (one level unlocked, no cash, the first baby
 // owned) and logs each default it writes. Keys already there are left alone.
 
-#include "platform/scene/behaviour.h"
-#include "platform/storage/persistent_store.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 
 #include "core/game_settings.h"
 
-#include "platform/audio/game_audio.h"
-#include "platform/ui/ui_text.h"
+#include "engine/audio.h"
+#include "engine/ui.h"
 
 namespace bh {
 

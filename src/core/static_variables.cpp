@@ -1,6 +1,6 @@
 #include "core/static_variables.h"
 
-#include "platform/scene/game_time.h"
+#include "engine/timing.h"
 
 namespace bh {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

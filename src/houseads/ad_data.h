@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/scene/field_codec.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

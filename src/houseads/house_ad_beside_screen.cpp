@@ -1,8 +1,8 @@
 #include "houseads/house_ad_beside_screen.h"
 
+#include "engine/scene.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/scene/scene_object.h"
 
 namespace bh {
 

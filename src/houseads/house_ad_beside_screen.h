@@ -4,8 +4,8 @@
 // its close button. Otherwise the card would stay over the level's controls, and a tap meant
 // for the jump button would open the store.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

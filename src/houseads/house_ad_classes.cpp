@@ -1,10 +1,10 @@
 #include "houseads/house_ad_classes.h"
 
+#include "engine/reflection.h"
 #include "houseads/house_ad_beside_screen.h"
 #include "houseads/house_ad_data.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/scene/registry.h"
 
 namespace bh {
 

@@ -3,17 +3,16 @@
 #include <cctype>
 #include <charconv>
 
-#include "core/saturating_count.h"
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/net.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/house_ad_server_data.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/net/web_request.h"
-#include "platform/storage/json_reader.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/device.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_image.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

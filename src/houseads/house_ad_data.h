@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "houseads/ad_data.h"
 #include "houseads/my_ad.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
 
 namespace bh {
 

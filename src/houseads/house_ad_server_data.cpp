@@ -4,26 +4,29 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/saturating_count.h"
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/net.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
 #include "houseads/house_ad_addresses.h"
 #include "houseads/picture_download.h"
 #include "houseads/show_house_ad_animation.h"
-#include "platform/net/web_request.h"
-#include "platform/scene/engine.h"
-#include "platform/storage/json_reader.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/device.h"
-#include "platform/system/installed_apps.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_image.h"
 #include "services/ads_mediator.h"
 #include "services/analytics_mediator.h"
-#include "services/live_behaviours.h"
+#include "services/persistent_singleton.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {
 
-constexpr const char* kTemplateName = "HouseAdServerData";
+using Singleton = PersistentSingleton<HouseAdServerData>;
+constexpr Singleton::Texts kSingletonTexts{
+    "HouseAdServerData",
+    "The default HouseAdServerData template failed to load; creating a bare HouseAdServerData",
+    "Problem during the creation of HouseAd_instance",
+    "Destroying HouseAd_instance, already exists..."};
 constexpr const char* kCounterKey = "houseAdCounter";
 constexpr const char* kActive = "1";
 constexpr float kLargeScreenInches = 6.5f;
@@ -89,48 +92,22 @@ void Show(const Ref<SceneObject>& object, bool show) {
 // ---- Persistent singleton -------------------------------------------------------------------
 
 HouseAdServerData* HouseAdServerData::Instance() {
-    if (instantiated) return HouseAd_instance.get();
-    HouseAd_instance =
-        StayingInstance(HouseAd_instance, [](const HouseAdServerData* h) { return h->destroying; });
-    if (HouseAd_instance) {
-        instantiated = true;
-        return HouseAd_instance.get();
-    }
-    if (SceneObject* copy = Engine::Get().Instantiate(kTemplateName)) {
-        HouseAd_instance = copy->Get<HouseAdServerData>();
-    } else {
-        Log::Info(
-            "The default HouseAdServerData template failed to load; creating a bare "
-            "HouseAdServerData");
-        HouseAd_instance = Engine::Get().CreateObject(kTemplateName)->Add<HouseAdServerData>();
-    }
-    if (!HouseAd_instance) {
-        Log::Error("Problem during the creation of HouseAd_instance");
-        return nullptr;
-    }
-    instantiated = true;
-    // Made in the middle of a frame: kept at once, so a load later in this frame keeps it too.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(HouseAd_instance->Owner());
-    return HouseAd_instance.get();
+    return Singleton::Instance(SingletonSlots(), kSingletonTexts);
 }
 
 void HouseAdServerData::OnCreate() {
-    if (LiveBehavioursWith(this).size() > 1) {
-        Log::Info("Destroying HouseAd_instance, already exists...");
-        destroying = true;
-        Engine::Get().Destroy(Owner());
+    if (!Singleton::Claim(this, SingletonSlots(), kSingletonTexts, Singleton::Choice::OneLive))
         return;
-    }
-    if (IsPersistent) HouseAd_instance = this;
     deviceInfo = PictureVariantFor(Device::OperatingSystem(), DeviceDiagonalSizeInInches());
 }
 
 void HouseAdServerData::OnFirstFrame() {
-    if (destroying) return;
-    // Kept across loads here rather than on creation: a root that leaves its scene while that
-    // scene is going live makes the scene skip the root after it. No load can come in between.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
+    if (!Singleton::Keep(this, SingletonSlots(), Singleton::Choice::OneLive)) return;
     StartSequence(DownloadCatalogue());
+}
+
+PersistentSingleton<HouseAdServerData>::Slots HouseAdServerData::SingletonSlots() {
+    return {HouseAd_instance, instantiated, IsPersistent, &HouseAdServerData::destroying};
 }
 
 void HouseAdServerData::RestoreStartValues() {

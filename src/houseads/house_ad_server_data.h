@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "houseads/ad.h"
 #include "houseads/ad_date_from_server.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
@@ -76,6 +77,7 @@ class HouseAdServerData : public Behaviour {
     static inline bool instantiated = false;  // Instance has resolved the live catalogue
     static inline bool IsPersistent = true;   // the catalogue survives scene loads
     bool destroying = false;                  // set on a copy that removes itself
+    static PersistentSingleton<HouseAdServerData>::Slots SingletonSlots();
     // Per entry of adData: whether it came from a bundled catalogue, whose pictures may be
     // files of the game; a catalogue from the network may only name web pictures.
     std::vector<bool> bundledEntries_;

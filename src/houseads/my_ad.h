@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/field_codec.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "houseads/picture_download.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/net.h"
+#include "engine/scene.h"
 #include "houseads/picture_decoder.h"
-#include "platform/net/web_request.h"
-#include "platform/scene/assets.h"
 
 namespace bh {
 

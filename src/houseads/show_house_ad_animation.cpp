@@ -1,8 +1,8 @@
 #include "houseads/show_house_ad_animation.h"
 
+#include "engine/animation.h"
+#include "engine/log.h"
 #include "houseads/house_ad_server_data.h"
-#include "platform/animation/animator.h"
-#include "platform/system/log.h"
 
 namespace bh {
 

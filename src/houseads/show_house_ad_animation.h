@@ -2,8 +2,8 @@
 // Opens and closes the animated house-ad panel. It lives on the object of the house-ad catalogue
 // (or of the house-ad list), whose shows open it; the panel's close button closes it.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

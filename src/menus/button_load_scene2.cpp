@@ -1,6 +1,6 @@
 #include "menus/button_load_scene2.h"
 
-#include "platform/scene/engine.h"
+#include "engine/scene.h"
 
 namespace bh {
 

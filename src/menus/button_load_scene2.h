@@ -1,8 +1,8 @@
 #pragma once
 // A button that opens the second scene of the build (the one after the splash).
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

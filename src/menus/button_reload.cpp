@@ -1,6 +1,6 @@
 #include "menus/button_reload.h"
 
-#include "platform/scene/engine.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A button that starts the current scene afresh; the services kept across loads stay.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -4,11 +4,11 @@
 
 #include "core/cash_ledger.h"
 #include "core/static_variables.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
 #include "menus/price_change.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 

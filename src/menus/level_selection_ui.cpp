@@ -1,8 +1,8 @@
 #include "menus/level_selection_ui.h"
 
 #include "core/static_variables.h"
-#include "platform/scene/engine.h"
-#include "platform/storage/persistent_store.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // The ten level buttons of the level selection: each records its level and, when that level is
 // unlocked, starts it at once behind the loading overlay.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

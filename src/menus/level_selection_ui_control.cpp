@@ -1,9 +1,9 @@
 #include "menus/level_selection_ui_control.h"
 
 #include "core/static_variables.h"
-#include "platform/scene/engine.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 

@@ -2,8 +2,8 @@
 // The level selection's Play and Back buttons and the dialog that asks the player to complete
 // the previous level first.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

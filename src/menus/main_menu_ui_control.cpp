@@ -1,7 +1,7 @@
 #include "menus/main_menu_ui_control.h"
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "services/ads_mediator.h"
 
 namespace bh {

@@ -3,8 +3,8 @@
 // opens, which either freezes the menu behind the no-internet panel or lets the ad and
 // cross-promotion services start.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,5 +1,6 @@
 #include "menus/menu_classes.h"
 
+#include "engine/reflection.h"
 #include "menus/button_load_scene2.h"
 #include "menus/button_reload.h"
 #include "menus/charachter_selection_ui.h"
@@ -13,7 +14,6 @@
 #include "menus/scroll_snap_rect.h"
 #include "menus/settings_panel.h"
 #include "menus/splash_scene.h"
-#include "platform/scene/registry.h"
 
 namespace bh {
 

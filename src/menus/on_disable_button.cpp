@@ -1,7 +1,7 @@
 #include "menus/on_disable_button.h"
 
-#include "platform/scene/event_binding.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/reflection.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // Sits on the driving controls: when they are hidden (or the scene ends) it releases every
 // pedal and steering button, so none stays held while nobody can see it.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

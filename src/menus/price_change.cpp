@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/ui_text.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "core/saturating_count.h"
-#include "platform/input/input.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/device.h"
-#include "platform/system/log.h"
+#include "engine/device.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // A right click saves a numbered screenshot (screenshot2.png, screenshot3.png, ...) at four
 // times the display resolution into the data directory; the numbering survives restarts.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

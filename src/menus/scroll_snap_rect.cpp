@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/static_variables.h"
-#include "platform/audio/audio_source.h"
-#include "platform/scene/event_binding.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_button.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/reflection.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 
 namespace bh {
 

@@ -9,12 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/scroll_view.h"
-#include "platform/ui/ui_image.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 

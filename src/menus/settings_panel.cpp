@@ -1,9 +1,9 @@
 #include "menus/settings_panel.h"
 
 #include "core/game_settings.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_text.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 namespace {

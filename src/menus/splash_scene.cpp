@@ -1,9 +1,9 @@
 #include "menus/splash_scene.h"
 
 #include "core/static_variables.h"
-#include "platform/net/network.h"
-#include "platform/scene/engine.h"
-#include "platform/system/device.h"
+#include "engine/device.h"
+#include "engine/net.h"
+#include "engine/scene.h"
 
 namespace bh {
 

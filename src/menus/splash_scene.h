@@ -2,8 +2,8 @@
 // The first scene of the build: keeps the display awake, notes whether a network is reachable,
 // and after a short pause opens the main menu.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

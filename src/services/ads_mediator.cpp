@@ -3,26 +3,29 @@
 #include <iomanip>
 #include <sstream>
 
-#include "core/cash_ledger.h"
-#include "core/saturating_count.h"
-#include "core/static_variables.h"
-#include "platform/ads/ad_network_client.h"
-#include "platform/animation/animation.h"
-#include "platform/net/network.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/device.h"
-#include "platform/system/log.h"
+#include "engine/ads.h"
+#include "engine/animation.h"
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/net.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
+#include "engine/timing.h"
 #include "services/ads_testing_module.h"
 #include "services/analytics_mediator.h"
 #include "services/house_ad_link.h"
-#include "services/live_behaviours.h"
+#include "services/persistent_singleton.h"
+#include "services/reward_payer.h"
 
 namespace bh {
 namespace {
 
-constexpr const char* kTemplateName = "Ads_Mediator";
+using Singleton = PersistentSingleton<Ads_Mediator>;
+constexpr Singleton::Texts kSingletonTexts{
+    "Ads_Mediator",
+    "The default Ads_Mediator template failed to load; creating a bare Ads_Mediator",
+    "Problem during the creation of Ads_Mediator_instance",
+    "Destroying Ads_Mediator_instance, already exists..."};
 constexpr float kReRequestAfterShowSeconds = 5.0f;
 // How often a mediator with ads asked for offline looks whether the device is back online.
 constexpr double kReachabilityLookSeconds = 1.0;
@@ -39,45 +42,21 @@ std::string DecimalText(double value) {
 // ---- Persistent singleton -------------------------------------------------------------------
 
 Ads_Mediator* Ads_Mediator::Instance() {
-    if (instantiated) return Ads_Mediator_instance.get();
-    Ads_Mediator_instance =
-        StayingInstance(Ads_Mediator_instance, [](const Ads_Mediator* m) { return m->destroying; });
-    if (Ads_Mediator_instance) {
-        instantiated = true;
-        return Ads_Mediator_instance.get();
-    }
-    if (SceneObject* copy = Engine::Get().Instantiate(kTemplateName)) {
-        Ads_Mediator_instance = copy->Get<Ads_Mediator>();
-    } else {
-        Log::Info("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator");
-        Ads_Mediator_instance = Engine::Get().CreateObject(kTemplateName)->Add<Ads_Mediator>();
-    }
-    if (!Ads_Mediator_instance) {
-        Log::Error("Problem during the creation of Ads_Mediator_instance");
-        return nullptr;
-    }
-    instantiated = true;
-    // Made in the middle of a frame: kept at once, so a load later in this frame keeps it too.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(Ads_Mediator_instance->Owner());
-    return Ads_Mediator_instance.get();
+    return Singleton::Instance(SingletonSlots(), kSingletonTexts);
 }
 
 void Ads_Mediator::OnCreate() {
-    if (LiveBehavioursWith(this).size() > 1) {
-        Log::Info("Destroying Ads_Mediator_instance, already exists...");
-        destroying = true;
-        Engine::Get().Destroy(Owner());
-        return;
-    }
-    if (IsPersistent) Ads_Mediator_instance = this;
+    Singleton::Claim(this, SingletonSlots(), kSingletonTexts, Singleton::Choice::OneLive);
 }
 
 void Ads_Mediator::OnFirstFrame() {
-    if (destroying) return;  // a copy on its way out starts nothing
-    // Kept across loads here rather than on creation: a root that leaves its scene while that
-    // scene is going live makes the scene skip the root after it. No load can come in between.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
+    // A copy on its way out starts nothing.
+    if (!Singleton::Keep(this, SingletonSlots(), Singleton::Choice::OneLive)) return;
     Ads_Startup();
+}
+
+PersistentSingleton<Ads_Mediator>::Slots Ads_Mediator::SingletonSlots() {
+    return {Ads_Mediator_instance, instantiated, IsPersistent, &Ads_Mediator::destroying};
 }
 
 void Ads_Mediator::OnFrame() {
@@ -430,11 +409,7 @@ void Ads_Mediator::ShowRewardCollectPanel() {
 
 void Ads_Mediator::GetCashPanel_Collect() {
     SetActive(GetCashPanel, false);
-    PersistentStore& store = PersistentStore::Main();
-    const int before = store.GetInt(StaticVariables::Cash);
-    const int after = SaturatingCount::Add(before, cash_rewardValue);
-    store.SetInt(StaticVariables::Cash, after);
-    CashLedger::Report(CashReason::RewardCollected, before, after);
+    RewardPayer::Pay(cash_rewardValue);
 }
 
 // ---- Rating prompt ----------------------------------------------------------------------------

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_event.h"
-#include "platform/ads/banner_view.h"
-#include "platform/ads/interstitial_ad.h"
-#include "platform/ads/rewarded_ad.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/ui_button.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
+#include "engine/ads.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 #include "services/ads_type.h"
 #include "services/analytics_type.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
@@ -164,6 +160,7 @@ class Ads_Mediator : public Behaviour {
     std::string lastWarning_;
     static inline bool instantiated = false;
     static inline bool IsPersistent = true;
+    static PersistentSingleton<Ads_Mediator>::Slots SingletonSlots();
 
     void Ads_Startup();
     void RequestBanner();

@@ -3,10 +3,9 @@
 // loaded, and buttons request, show, hide and stop them through the ad mediator. The mediator
 // reports each status change to the panel its _Ads_Testing_Module field names.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/ui_text.h"
-#include "platform/ui/ui_toggle.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 

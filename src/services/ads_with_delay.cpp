@@ -1,32 +1,34 @@
 #include "services/ads_with_delay.h"
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
-#include "services/live_behaviours.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
+namespace {
+
+using Singleton = PersistentSingleton<Ads_withDelay>;
+// Only a copy's leaving is logged: the countdown is never made on demand.
+constexpr Singleton::Texts kSingletonTexts{"", "", "",
+                                           "Destroying Ads_withDelay Instance, already exists..."};
+
+}  // namespace
+
 void Ads_withDelay::OnCreate() {
-    if (!instantiated) {
-        std::vector<Ads_withDelay*> live = LiveBehavioursWith(this);
-        Instance = live.empty() ? nullptr : live.front();
-        instantiated = true;
-    }
     // Every scene carries a countdown so any scene can start first; only the one found first
     // lives on with the process, and the copies that arrive with later scenes remove themselves.
-    if (Instance && Instance.get() != this) {
-        Log::Info("Destroying Ads_withDelay Instance, already exists...");
-        destroying_ = true;
-        Engine::Get().Destroy(Owner());
-    }
+    Singleton::Claim(this, SingletonSlots(), kSingletonTexts, Singleton::Choice::FirstFound);
 }
 
 void Ads_withDelay::OnFirstFrame() {
-    // Kept across loads here rather than on creation: a root that leaves its scene while that
-    // scene is going live makes the scene skip the root after it. No load can come in between.
-    if (!destroying_ && Instance.get() == this) Engine::Get().KeepAcrossLoads(Owner());
+    Singleton::Keep(this, SingletonSlots(), Singleton::Choice::FirstFound);
+}
+
+PersistentSingleton<Ads_withDelay>::Slots Ads_withDelay::SingletonSlots() {
+    return {Instance, instantiated, true, &Ads_withDelay::destroying_};
 }
 
 void Ads_withDelay::Show_Ad_In_Few_Seconds() {

@@ -7,10 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
-#include "platform/scene/timed_sequence.h"
-#include "platform/ui/ui_text.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
@@ -41,7 +42,8 @@ class Ads_withDelay : public Behaviour {
     static void Bind(ClassBinder<Ads_withDelay>& b);
 
   private:
-    bool destroying_ = false;          // a copy that arrived with a later scene
+    bool destroying_ = false;  // a copy that arrived with a later scene
+    static PersistentSingleton<Ads_withDelay>::Slots SingletonSlots();
     bool counting_ = false;            // a countdown runs and has not been stopped
     std::uint64_t startedInLoad_ = 0;  // the scene load the running countdown belongs to
     void SetInstructionText(const std::string& text);

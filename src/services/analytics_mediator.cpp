@@ -1,62 +1,42 @@
 #include "services/analytics_mediator.h"
 
-#include "platform/net/analytics_client.h"
-#include "platform/net/analytics_queue.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/net.h"
+#include "engine/scene.h"
 #include "services/house_ad_link.h"
-#include "services/live_behaviours.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 namespace {
 
-constexpr const char* kTemplateName = "Ads_Mediator";
+// The analytics mediator shares the ad mediator's template and object, and its texts.
+using Singleton = PersistentSingleton<Analytics_Mediator>;
+constexpr Singleton::Texts kSingletonTexts{
+    "Ads_Mediator",
+    "The default Ads_Mediator template failed to load; creating a bare Ads_Mediator",
+    "Problem during the creation of Ads_Mediator_instance",
+    "Destroying Analytics_Mediator_instance, already exists..."};
 constexpr const char* kChapterParameter = "Chapter_ID_0";
 constexpr const char* kChapterValue = "Level_ID";
 
 }  // namespace
 
 Analytics_Mediator* Analytics_Mediator::Instance() {
-    if (instantiated) return Analytics_Mediator_instance.get();
-    Analytics_Mediator_instance = StayingInstance(
-        Analytics_Mediator_instance, [](const Analytics_Mediator* m) { return m->destroying; });
-    if (Analytics_Mediator_instance) {
-        instantiated = true;
-        return Analytics_Mediator_instance.get();
-    }
-    if (SceneObject* copy = Engine::Get().Instantiate(kTemplateName)) {
-        Analytics_Mediator_instance = copy->Get<Analytics_Mediator>();
-    } else {
-        Log::Info("The default Ads_Mediator template failed to load; creating a bare Ads_Mediator");
-        Analytics_Mediator_instance =
-            Engine::Get().CreateObject(kTemplateName)->Add<Analytics_Mediator>();
-    }
-    if (!Analytics_Mediator_instance) {
-        Log::Error("Problem during the creation of Ads_Mediator_instance");
-        return nullptr;
-    }
-    instantiated = true;
-    // Made in the middle of a frame: kept at once, so a load later in this frame keeps it too.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(Analytics_Mediator_instance->Owner());
-    return Analytics_Mediator_instance.get();
+    return Singleton::Instance(SingletonSlots(), kSingletonTexts);
 }
 
 void Analytics_Mediator::OnCreate() {
-    if (LiveBehavioursWith(this).size() > 1) {
-        Log::Info("Destroying Analytics_Mediator_instance, already exists...");
-        destroying = true;
-        Engine::Get().Destroy(Owner());
-        return;
-    }
-    if (IsPersistent) Analytics_Mediator_instance = this;
+    Singleton::Claim(this, SingletonSlots(), kSingletonTexts, Singleton::Choice::OneLive);
 }
 
 void Analytics_Mediator::OnFirstFrame() {
-    if (destroying) return;
-    // Kept across loads here rather than on creation: a root that leaves its scene while that
-    // scene is going live makes the scene skip the root after it. No load can come in between.
-    if (IsPersistent) Engine::Get().KeepAcrossLoads(Owner());
+    if (!Singleton::Keep(this, SingletonSlots(), Singleton::Choice::OneLive)) return;
     InitializeFirebase();
+}
+
+PersistentSingleton<Analytics_Mediator>::Slots Analytics_Mediator::SingletonSlots() {
+    return {Analytics_Mediator_instance, instantiated, IsPersistent,
+            &Analytics_Mediator::destroying};
 }
 
 void Analytics_Mediator::OnFrame() {

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "services/analytics_type.h"
+#include "services/persistent_singleton.h"
 
 namespace bh {
 
@@ -47,6 +48,7 @@ class Analytics_Mediator : public Behaviour {
 
     static inline bool instantiated = false;
     static inline bool IsPersistent = true;
+    static PersistentSingleton<Analytics_Mediator>::Slots SingletonSlots();
     bool destroying = false;
     std::shared_ptr<DependencyCheck> check_ = std::make_shared<DependencyCheck>();
 

@@ -1,6 +1,6 @@
 #include "services/gated_action.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 #include "services/parental_gate.h"
 
 namespace bh {

@@ -1,9 +1,8 @@
 #include "services/house_ad_link.h"
 
-#include "platform/scene/component.h"
-#include "platform/scene/field_codec.h"
-#include "platform/scene/registry.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 namespace {

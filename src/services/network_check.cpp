@@ -1,7 +1,6 @@
 #include "services/network_check.h"
 
-#include "platform/net/http_client.h"
-#include "platform/net/network.h"
+#include "engine/net.h"
 #include "services/ads_mediator.h"
 #include "services/ads_type.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
-#include "platform/ui/ui_text.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
 
 namespace bh {
 

@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/event_binding.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 #include "services/parental_question.h"
 
 namespace bh {

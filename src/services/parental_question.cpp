@@ -1,6 +1,6 @@
 #include "services/parental_question.h"
 
-#include "platform/scene/random.h"
+#include "engine/scene.h"
 
 namespace bh {
 

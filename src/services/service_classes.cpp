@@ -1,7 +1,7 @@
 #include "services/service_classes.h"
 
-#include "platform/ads/ad_network_client.h"
-#include "platform/scene/registry.h"
+#include "engine/ads.h"
+#include "engine/reflection.h"
 #include "services/ads_mediator.h"
 #include "services/ads_testing_module.h"
 #include "services/ads_type.h"

@@ -2,8 +2,8 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/scene.h"
 
 namespace bh {
 

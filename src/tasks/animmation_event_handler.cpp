@@ -1,6 +1,6 @@
 #include "tasks/animmation_event_handler.h"
 
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

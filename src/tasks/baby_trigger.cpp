@@ -2,16 +2,15 @@
 
 #include "core/cash_ledger.h"
 #include "core/game_controller.h"
-#include "core/saturating_count.h"
 #include "core/static_variables.h"
-#include "platform/audio/audio_source.h"
-#include "platform/physics/collider.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/scene/engine.h"
-#include "platform/storage/persistent_store.h"
-#include "platform/system/log.h"
-#include "platform/ui/screen_fader.h"
-#include "platform/ui/ui_text.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/scene.h"
+#include "engine/storage.h"
+#include "engine/ui.h"
+#include "services/saturating_count.h"
 
 namespace bh {
 namespace {

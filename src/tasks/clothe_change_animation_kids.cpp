@@ -2,9 +2,9 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -2,9 +2,8 @@
 // The clothes of a baby model inside a cut-scene: on level 5, where the wardrobe changes the
 // baby's clothes, the model wears the new ones too.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "tasks/extensions.h"
 
-#include "platform/ui/ui_image.h"
+#include "engine/ui.h"
 
 namespace bh {
 

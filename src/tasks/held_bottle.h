@@ -2,9 +2,8 @@
 // The feeder in the baby's hand once it has been found: the child sees what the baby carries.
 // (The clothes in hand follow ClotheInHand through the level controller.)
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,7 +1,7 @@
 #include "tasks/look_at.h"
 
 #include "core/game_controller.h"
-#include "platform/scene/engine.h"
+#include "engine/scene.h"
 #include "tasks/room_graph.h"
 
 namespace bh {

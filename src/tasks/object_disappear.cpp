@@ -1,7 +1,7 @@
 #include "tasks/object_disappear.h"
 
 #include "core/static_variables.h"
-#include "platform/scene/scene_object.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -2,8 +2,8 @@
 // A house object that stands for a level's lost thing (the toy car, the feeder, the toys) is
 // hidden in the level that sends the baby looking for it, and shown in every other.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

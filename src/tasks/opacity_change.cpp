@@ -1,6 +1,6 @@
 #include "tasks/opacity_change.h"
 
-#include "platform/ui/ui_image.h"
+#include "engine/ui.h"
 #include "tasks/extensions.h"
 
 namespace bh {

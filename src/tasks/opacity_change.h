@@ -1,9 +1,8 @@
 #pragma once
 // Holds a picture at a fixed opacity, whatever else changes its colour.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

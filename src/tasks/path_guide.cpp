@@ -5,9 +5,9 @@
 
 #include "core/game_controller.h"
 #include "core/static_variables.h"
-#include "platform/scene/engine.h"
-#include "platform/scene/game_time.h"
-#include "platform/ui/ui_image.h"
+#include "engine/scene.h"
+#include "engine/timing.h"
+#include "engine/ui.h"
 #include "tasks/look_at.h"
 #include "tasks/room_graph.h"
 

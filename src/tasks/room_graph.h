@@ -11,9 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -5,10 +5,9 @@
 #include "core/game_controller.h"
 #include "core/objective_picture.h"
 #include "core/static_variables.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/engine.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
+#include "engine/render.h"
+#include "engine/scene.h"
 #include "tasks/activator.h"
 
 namespace bh {

@@ -3,9 +3,8 @@
 // a round board floating over the guidance marker that is up, turned to the camera, so the child
 // matches "that picture" to "that place". Hidden while no marker is shown.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -1,6 +1,6 @@
 #include "tasks/task_classes.h"
 
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
 #include "tasks/activator.h"
 #include "tasks/animmation_event_handler.h"
 #include "tasks/baby_bed_room_object_dis_appear.h"

@@ -1,7 +1,7 @@
 #include "tasks/toilet_animation_control.h"
 
 #include "core/static_variables.h"
-#include "platform/system/log.h"
+#include "engine/log.h"
 
 namespace bh {
 

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "engine/reflection.h"
+#include "engine/scene.h"
 
 namespace bh {
 

@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "platform/desktop/window_backend.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/device.h"
 #include "zombie_children.h"
 
@@ -48,12 +51,13 @@ class FakeHandler {
 
 TEST(DeviceUrlOpener, AHundredClicksLeaveNoZombieAndNeverWait) {
     FakeHandler handler(0.3);
-    Device::SetHeadless(false);
+    EngineContext context;
+    EngineContext::Scope current(context);
+    context.SetBackend(std::make_unique<WindowBackend>());  // links need no open window
     auto start = Clock::now();
     for (int i = 0; i < 100; ++i)
         ASSERT_TRUE(Device::OpenUrl("https://example.com/" + std::to_string(i)));
     double spent = std::chrono::duration<double>(Clock::now() - start).count();
-    Device::SetHeadless(true);
     EXPECT_LT(spent, 0.3 * 10) << "opening links waited for their handlers";
     auto until = Clock::now() + std::chrono::seconds(10);
     int zombies = ZombieChildren(getpid());

@@ -1,9 +1,11 @@
 #pragma once
-// A fresh engine with an empty live scene for each test.
+// A fresh engine context (engine, UI, audio, store ...) with an empty live scene for each test, so
+// nothing one test leaves behind reaches the next.
 
 #include <gtest/gtest.h>
 
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/system/log.h"
 
@@ -31,6 +33,9 @@ class EngineTest : public ::testing::Test {
         return false;
     }
 
+    // Made before SetUp and ended after TearDown, current all the while.
+    EngineContext context;
+    EngineContext::Scope currentContext{context};
     Scene* scene = nullptr;
 };
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/cash_ledger.h"
+#include "core/core_classes.h"
+#include "core/reward_cash.h"
 #include "engine_fixture.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_network_client.h"
@@ -18,6 +21,7 @@
 #include "services/ads_mediator.h"
 #include "services/ads_with_delay.h"
 #include "services/analytics_mediator.h"
+#include "services/reward_payer.h"
 #include "services/service_classes.h"
 
 namespace bh::test {
@@ -31,6 +35,7 @@ class ServicesTest : public EngineTest {
         RegisterUi();
         RegisterAnimationAndMedia();
         RegisterServiceClasses();
+        RegisterCoreClasses();  // the core's cash account takes the rewards
         EngineTest::SetUp();
         Log::Clear();
         Ads_Mediator::RestoreStartValues();
@@ -220,7 +225,10 @@ TEST_F(ServicesTest, RewardedResultSaysWhetherOneEverLoaded) {
 TEST_F(ServicesTest, CollectingPaysTheConfiguredCashOnce) {
     Ads_Mediator* mediator = Make("Ads_Mediator")->Add<Ads_Mediator>();
     mediator->GetCashPanel = Make("RewardPanel");
+    std::vector<CashChange> changes;
+    CashLedger::SetListener([&](const CashChange& change) { changes.push_back(change); });
     for (int value : {0, 30}) {
+        changes.clear();
         PersistentStore::Main().SetInt("Cash", 5);
         mediator->cash_rewardValue = value;
         mediator->ShowRewardCollectPanel();
@@ -228,7 +236,27 @@ TEST_F(ServicesTest, CollectingPaysTheConfiguredCashOnce) {
         mediator->GetCashPanel_Collect();
         EXPECT_FALSE(mediator->GetCashPanel->ActiveSelf());
         EXPECT_EQ(PersistentStore::Main().GetInt("Cash"), 5 + value);
+        // The core's cash account tells the ledger, as every writer of the cash does.
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].reason, CashReason::RewardCollected);
+        EXPECT_EQ(changes[0].before, 5);
+        EXPECT_EQ(changes[0].after, 5 + value);
     }
+    CashLedger::SetListener({});
+}
+
+TEST_F(ServicesTest, ARewardWithNoPayerIsLostAndLogged) {
+    Ads_Mediator* mediator = Make("Ads_Mediator")->Add<Ads_Mediator>();
+    mediator->GetCashPanel = Make("RewardPanel");
+    mediator->cash_rewardValue = 30;
+    PersistentStore::Main().SetInt("Cash", 5);
+    RewardPayer::Register({});
+    mediator->ShowRewardCollectPanel();
+    mediator->GetCashPanel_Collect();
+    RewardPayer::Register(&RewardCash::Pay);  // as the core registered it
+    EXPECT_FALSE(mediator->GetCashPanel->ActiveSelf());
+    EXPECT_EQ(PersistentStore::Main().GetInt("Cash"), 5);
+    EXPECT_TRUE(Logged("No payer registered for rewards: the reward of 30 cash is lost"));
 }
 
 TEST_F(ServicesTest, CountdownBelowOneSecondCountsOneSecond) {

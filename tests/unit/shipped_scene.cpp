@@ -32,6 +32,8 @@ std::string TestName() {
 
 void ShippedScene::Open(const std::string& prefix) {
     Log::SetEcho(false);
+    context_ = std::make_unique<EngineContext>();
+    currentContext_ = std::make_unique<EngineContext::Scope>(*context_);
     RegisterAllClasses();
     std::string error;
     savedAssets_ = Assets::Dir();
@@ -58,6 +60,8 @@ void ShippedScene::Close() {
     Assets::SetDir(savedAssets_);
     Input::Reset();
     StaticVariables::RestoreStartValues();
+    currentContext_.reset();
+    context_.reset();
 }
 
 void ShippedScene::Load(const std::string& scene) {

@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ads/ad_event.h"
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "../scene/component.h"
+#include "../scene/object.h"
+#include "../scene/registry.h"
+#include "ad_event.h"
 
 namespace bh {
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/records.h"
+#include "platform/scene/engine_context.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {
@@ -10,8 +11,7 @@ constexpr std::size_t kMaxRecords = 10000;
 }
 
 AdNetwork& AdNetwork::Get() {
-    static AdNetwork network;
-    return network;
+    return EngineContext::Current().adNetwork();
 }
 
 void AdNetwork::Record(AdKind kind, AdAction action, const std::string& unitId) {

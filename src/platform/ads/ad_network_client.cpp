@@ -4,6 +4,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_test_network.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/registry.h"
 #include "platform/ui/ui_system.h"
 
@@ -26,9 +27,11 @@ void AdNetworkClient::Install() {
     RegisterUi();  // the creatives are built of widgets
     Registry::Register<AdCreative>("AdCreative");
     // After the UI's input step, so a tap on a close button this frame is answered next frame.
-    Engine::Get().AddFrameHook(FramePhase::Input, [] { AdTestNetwork::Get().Pump(); });
-    AdNetwork::Get().closeShowing = [] { return AdTestNetwork::Get().CloseShowing(); };
-    AdNetwork::Get().rewardShowing = [] { return AdTestNetwork::Get().RewardShowing(); };
+    EngineContext::Wire([] {
+        Engine::Get().AddFrameHook(FramePhase::Input, [] { AdTestNetwork::Get().Pump(); });
+        AdNetwork::Get().closeShowing = [] { return AdTestNetwork::Get().CloseShowing(); };
+        AdNetwork::Get().rewardShowing = [] { return AdTestNetwork::Get().RewardShowing(); };
+    });
 }
 
 void AdNetworkClient::Reset() {

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/ads/ad_event.h"
-#include "platform/ads/banner_view.h"
-#include "platform/ads/interstitial_ad.h"
-#include "platform/ads/rewarded_ad.h"
+#include "ad_event.h"
+#include "banner_view.h"
+#include "interstitial_ad.h"
+#include "rewarded_ad.h"
 
 namespace bh {
 

@@ -8,6 +8,7 @@
 #include "platform/ads/ad_posters.h"
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/app_suspension.h"
@@ -44,8 +45,7 @@ void RunGuarded(const std::function<void()>& fn) {
 }  // namespace
 
 AdTestNetwork& AdTestNetwork::Get() {
-    static AdTestNetwork network;
-    return network;
+    return EngineContext::Current().adTestNetwork();
 }
 
 void AdTestNetwork::Post(std::function<void()> fn, double delaySeconds) {

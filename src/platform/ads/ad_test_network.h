@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ads/ad_network.h"
-#include "platform/scene/object.h"
+#include "../scene/object.h"
+#include "ad_network.h"
 
 namespace bh {
 

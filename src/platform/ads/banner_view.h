@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/ad_event.h"
-#include "platform/scene/object.h"
+#include "../scene/object.h"
+#include "ad_event.h"
 
 namespace bh {
 

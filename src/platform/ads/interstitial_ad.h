@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads/ad_event.h"
+#include "ad_event.h"
 
 namespace bh {
 

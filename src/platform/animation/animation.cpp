@@ -6,6 +6,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/system/log.h"
@@ -31,10 +32,12 @@ void RegisterAnimationAndMedia() {
     Registry::Register<Camera>("Camera");
     Registry::Register<MeshRenderer>("MeshRenderer");
     Registry::Register<ScreenFader>("ScreenFader");
-    Engine& engine = Engine::Get();
-    engine.AddFrameHook(FramePhase::Animation, [] { Animation::UpdateAll(); });
-    engine.AddFrameHook(FramePhase::Animation, [] { Animator::UpdateAll(); });
-    engine.AddFrameHook(FramePhase::AfterLateFrame, [] { ScreenFader::UpdateAll(); });
+    EngineContext::Wire([] {
+        Engine& engine = Engine::Get();
+        engine.AddFrameHook(FramePhase::Animation, [] { Animation::UpdateAll(); });
+        engine.AddFrameHook(FramePhase::Animation, [] { Animator::UpdateAll(); });
+        engine.AddFrameHook(FramePhase::AfterLateFrame, [] { ScreenFader::UpdateAll(); });
+    });
 }
 
 void Animation::Bind(ClassBinder<Animation>& b) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/animation_clip.h"
-#include "platform/scene/component.h"
+#include "../scene/component.h"
+#include "animation_clip.h"
 
 namespace bh {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/engine.h"
-#include "platform/scene/event_binding.h"
-#include "platform/scene/field_codec.h"
-#include "platform/scene/game_time.h"
-#include "platform/scene/scene_object.h"
-#include "platform/system/log.h"
+#include "../scene/engine.h"
+#include "../scene/event_binding.h"
+#include "../scene/field_codec.h"
+#include "../scene/game_time.h"
+#include "../scene/scene_object.h"
+#include "../system/log.h"
 
 namespace bh {
 

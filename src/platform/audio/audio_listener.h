@@ -2,7 +2,7 @@
 // Marks the ear of the scene (usually on the main camera). The audio system counts the live ones;
 // switching a listener off is how a scene hands hearing to another camera.
 
-#include "platform/scene/component.h"
+#include "../scene/component.h"
 
 namespace bh {
 

@@ -6,15 +6,15 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/game_time.h"
-#include "platform/scene/records.h"
+#include "platform/system/records.h"
 
 namespace bh {
 
 AudioSystem& AudioSystem::Get() {
-    static AudioSystem system;
-    return system;
+    return EngineContext::Current().audio();
 }
 
 void AudioSystem::RecordPlay(const AudioSource& source, const AudioClip& clip, bool oneShot) {

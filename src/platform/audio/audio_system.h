@@ -81,6 +81,7 @@ class AudioSystem {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     AudioSystem() = default;
 
     std::vector<AudioEvent> played_;

@@ -10,18 +10,14 @@
 #include "platform/input/input.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
 
 namespace bh {
 
 GameAudio& GameAudio::Get() {
-    static GameAudio* audio = [] {
-        auto* made = new GameAudio();  // lives to the end: frame hooks may still call it
-        Engine::Get().AddFrameHook(FramePhase::AfterLateFrame, [made] { made->Update(); });
-        return made;
-    }();
-    return *audio;
+    return EngineContext::Current().gameAudio();
 }
 
 GameAudio::~GameAudio() = default;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object.h"
+#include "../scene/object.h"
 
 namespace bh {
 
@@ -51,6 +51,7 @@ class GameAudio {
     void Shutdown();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     GameAudio() = default;
     AudioSource* Source(Ref<AudioSource>& slot, const char* child);
     std::shared_ptr<AudioClip> SpeechClip();

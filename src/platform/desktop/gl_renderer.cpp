@@ -179,14 +179,6 @@ const glm::vec3 kDefaultLightTravel = glm::normalize(glm::vec3(0.35f, -1.0f, 0.4
 const glm::vec3 kDefaultLightColor(1.0f, 0.96f, 0.88f);
 const glm::vec3 kDefaultAmbient(0.58f, 0.6f, 0.66f);
 
-// Radius of each generated mesh's bounding sphere (MeshShape order).
-constexpr float kMeshRadius[7] = {0.8661f, 0.5f, 1.1181f, 1.0f, 7.0711f, 0.7072f, 0.7072f};
-
-const Material& DefaultMaterial() {
-    static const Material m{"(none)", glm::vec4(0.92f, 0.9f, 0.88f, 1.0f), "", false};
-    return m;
-}
-
 bool Pictured(int program) {
     return program % 2 == 1;  // kPicture, kSmallPicture
 }
@@ -401,6 +393,7 @@ void GlRenderer::Shutdown() {
     edges_.width = edges_.height = 0;
     ui_.Shutdown();
     textures_.Shutdown();
+    renderers_.Clear();
     ready_ = false;
 }
 
@@ -416,6 +409,7 @@ void GlRenderer::DrawScene(int width, int height) {
     // The UI first works out what it will draw: under an opaque full-screen quad (the darkest
     // moment of a fade) the world need not be drawn at all.
     ui_.Prepare(width, height);
+    renderers_.Refresh();
     CollectCameras();
     if (ui_.CoversScreen()) cameras_.clear();
     // With the edge filter, the world goes into a picture first and is smoothed onto the target;
@@ -450,8 +444,8 @@ void GlRenderer::DrawCameras(int width, int height) {
 void GlRenderer::CollectCameras() {
     cameras_.clear();
     int order = 0;
-    for (Camera* c : Engine::Get().View<Camera>())
-        if (c->IsActiveAndEnabled() && c->Owner()) cameras_.push_back(CameraEntry{c, order++});
+    for (Camera* c : Engine::Get().LiveView<Camera>())
+        if (c->Owner()) cameras_.push_back(CameraEntry{c, order++});
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth
                                                   : a.order < b.order;
@@ -485,6 +479,7 @@ void GlRenderer::DrawCamera(const Camera& camera, int width, int height) {
     f.nearClip = std::max(camera.nearClip, 1e-4f);
     f.pixelsPerUnit = 0.5f * projection[1][1] * float(rect.w);
     f.planes = FrustumPlanes(f.viewProjection);
+    f.light = Light::Main();
     CollectItems(f);
     if (opaque_.empty() && transparent_.empty() && onTop_.empty()) {
         glDisable(GL_SCISSOR_TEST);
@@ -535,45 +530,33 @@ void GlRenderer::CollectItems(const Frame& frame) {
     opaque_.clear();
     transparent_.clear();
     onTop_.clear();
-    for (MeshRenderer* r : Engine::Get().View<MeshRenderer>()) {
-        if (!r->IsActiveAndEnabled()) continue;
-        const Material* material = &DefaultMaterial();
-        for (const auto& m : r->Materials())  // one surface per mesh: the first material paints it
-            if (m) {
-                material = m.get();
-                break;
-            }
-        const float opacity = r->EffectiveOpacity();
+    for (const RenderList::Entry& e : renderers_.Entries()) {
+        if (e.flat) continue;  // scaled flat to nothing
+        const MeshRenderer& r = *e.renderer;
+        const Material* material = e.material;
+        const float opacity = r.EffectiveOpacity();
         if (material->color.a * opacity <= 0.0f) continue;
-        const int shape = std::clamp(int(r->mesh), 0, kShapes - 1);
-        const glm::mat4 model = r->Owner()->WorldMatrix();
-        const glm::mat3 linear(model);
-        const float det = glm::determinant(linear);
-        if (std::abs(det) < 1e-12f) continue;  // scaled flat to nothing
-        const glm::vec3 center(model[3]);
-        const float stretch =
-            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const float radius = kMeshRadius[shape] * stretch;
-        if (!SphereVisible(frame.planes, center, radius)) continue;
-        const float along = glm::dot(center - frame.eye, frame.forward);
-        const int level = DetailLevel(MeshShape(shape), radius, along, frame);
+        if (!SphereVisible(frame.planes, e.center, e.radius)) continue;
+        const float along = glm::dot(e.center - frame.eye, frame.forward);
+        const int level = DetailLevel(MeshShape(e.shape), e.radius, along, frame);
         // Round shapes drawn coarser are small on screen: they take the cheaper lighting.
         const int program =
             (material->texture.empty() ? kPlain : kPicture) + (level > 0 ? kSmallPlain : kPlain);
-        const int mesh = shape * MeshBuilder::kDetailLevels + level;
-        DrawItem item{material, opacity, model, along, mesh, program, det < 0.0f};
-        if (r->drawOnTop)
+        const int mesh = e.shape * MeshBuilder::kDetailLevels + level;
+        const DrawItem item{&e, opacity, along, mesh, program};
+        if (r.drawOnTop)
             onTop_.push_back(item);
         else
             (SeeThrough(*material, opacity) ? transparent_ : opaque_).push_back(item);
     }
-    // Opaque: grouped by material, then mesh, so each is bound once, and nearest first within a
-    // group, so what they hide is rejected by depth before it is shaded. The groups keep their
-    // order: surfaces laid exactly on one another (a road on the lawn) tie in depth, and the one
-    // drawn later shows. See-through: far ones first.
+    // Opaque: grouped by program, then material, then mesh, so each is bound once (a program
+    // change costs the most), and nearest first within a group, so what they hide is rejected by
+    // depth before it is shaded. The groups keep their order: surfaces laid exactly on one another
+    // (a road on the lawn) tie in depth, and the one drawn later shows. See-through: far ones
+    // first.
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material != b.material) return a.material < b.material;
         if (a.program != b.program) return a.program < b.program;
+        if (a.entry->material != b.entry->material) return a.entry->material < b.entry->material;
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
@@ -588,7 +571,7 @@ int GlRenderer::DetailLevel(MeshShape shape, float radius, float along, const Fr
 
 void GlRenderer::SetFrameUniforms(const Frame& f, const Uniforms& u) {
     glm::vec3 travel = kDefaultLightTravel, color = kDefaultLightColor, ambient = kDefaultAmbient;
-    if (const Light* light = Light::Main()) {
+    if (const Light* light = f.light) {
         const glm::vec3 d = light->Direction();
         if (glm::length(d) > 1e-6f) travel = glm::normalize(d);
         color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
@@ -639,20 +622,20 @@ void GlRenderer::UseMaterial(const Material& material, float opacity, const Unif
 
 void GlRenderer::DrawItems(std::span<const DrawItem> items, const Frame& frame, DrawState* state) {
     for (const DrawItem& item : items) {
+        const RenderList::Entry& e = *item.entry;
         UseProgram(item.program, frame, state);
         const Uniforms& u = programs_[std::size_t(item.program)].u;
-        if (item.material != state->material || item.opacity != state->opacity) {
-            state->material = item.material;
+        if (e.material != state->material || item.opacity != state->opacity) {
+            state->material = e.material;
             state->opacity = item.opacity;
-            UseMaterial(*item.material, item.opacity, u);
+            UseMaterial(*e.material, item.opacity, u);
         }
         if (item.mesh != state->mesh)
             glBindVertexArray(meshes_[std::size_t(state->mesh = item.mesh)].vao);
-        if (item.mirrored != state->mirrored)
-            glFrontFace((state->mirrored = item.mirrored) ? GL_CCW : GL_CW);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.model[0][0]);
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        if (e.mirrored != state->mirrored)
+            glFrontFace((state->mirrored = e.mirrored) ? GL_CCW : GL_CW);
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, &e.model[0][0]);
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &e.normal[0][0]);
         glDrawElements(GL_TRIANGLES, meshes_[std::size_t(item.mesh)].indexCount, GL_UNSIGNED_INT,
                        nullptr);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The window's renderer (OpenGL 3.3 core): every live camera by depth into its viewport (lit,
-// fogged meshes; those off the view skipped; opaque ones batched by material and nearest first
-// within a batch, so hidden pixels are rejected before shading; then see-through ones back to
-// front), then the canvases, then the screen faders. Capture draws the same frame offscreen,
-// multisampled, and reads it back for screenshots.
+// fogged meshes; those whose bounding sphere is off the view skipped; opaque ones batched by
+// program, material and mesh and nearest first within a batch, so hidden pixels are rejected
+// before shading; then see-through ones back to front), then the canvases, then the screen faders.
+// Capture draws the same frame offscreen, multisampled, and reads it back for screenshots.
 //
 // Use: after the window has made its GL 3.3 core context current, Init once; RenderFrame each
 // frame into the window's framebuffer (then swap); Capture whenever a screenshot is wanted;
@@ -17,16 +17,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/anti_aliasing.h"
-#include "platform/desktop/gl_shader.h"
-#include "platform/desktop/mesh_builder.h"
-#include "platform/desktop/texture_cache.h"
-#include "platform/desktop/ui_renderer.h"
-#include "platform/render/mesh_renderer.h"
+#include "../render/mesh_renderer.h"
+#include "anti_aliasing.h"
+#include "gl_shader.h"
+#include "mesh_builder.h"
+#include "render_list.h"
+#include "texture_cache.h"
+#include "ui_renderer.h"
 
 namespace bh {
 
 class Camera;
+class Light;
 struct Material;
 
 class GlRenderer {
@@ -56,15 +58,13 @@ class GlRenderer {
     };
     // The small ones light gloss and fog at the corners (round shapes drawn coarser).
     enum Program { kPlain = 0, kPicture = 1, kSmallPlain = 2, kSmallPicture = 3, kPrograms = 4 };
-    static constexpr int kShapes = 7;  // MeshShape values
+    static constexpr int kShapes = RenderList::kShapes;
     struct DrawItem {
-        const Material* material;
-        float opacity;  // the renderer's own, times the material's
-        glm::mat4 model;
-        float distance;  // from the camera, for the order of drawing
-        int mesh;        // shape * MeshBuilder::kDetailLevels + level
-        int program;     // kPlain or kSmallPlain for a material without a picture
-        bool mirrored;   // a negative scale turns the winding around
+        const RenderList::Entry* entry;  // the renderer, its matrices and material
+        float opacity;                   // the renderer's own, times the material's
+        float distance;                  // from the camera, for the order of drawing
+        int mesh;                        // shape * MeshBuilder::kDetailLevels + level
+        int program;                     // kPlain or kSmallPlain for a material without a picture
     };
     struct Uniforms {
         int viewProjection = -1, model = -1, normalMatrix = -1, color = -1, texture = -1;
@@ -99,6 +99,7 @@ class GlRenderer {
         float nearClip;
         float pixelsPerUnit;  // on screen, of something one unit across at one unit away
         std::array<glm::vec4, 6> planes;  // the view's sides, pointing in
+        const Light* light;               // the scene's sun, nullptr for the default one
     };
 
     struct EdgeFilter {  // the world drawn into a picture, then smoothed onto the target
@@ -136,6 +137,7 @@ class GlRenderer {
     std::array<GpuMesh, kShapes * MeshBuilder::kDetailLevels> meshes_{};
     TextureCache textures_;
     UiRenderer ui_;
+    RenderList renderers_;
     std::vector<CameraEntry> cameras_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;

@@ -22,7 +22,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/render/mesh_renderer.h"
+#include "../render/mesh_renderer.h"
 
 namespace bh {
 

@@ -12,6 +12,7 @@
 #include "platform/desktop/clip_synth_worker.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {
@@ -24,8 +25,11 @@ void AddUpdateHook() {
     static bool added = false;
     if (added) return;
     added = true;
-    Engine::Get().AddFrameHook(FramePhase::AfterLateFrame, [] {
-        if (auto* out = dynamic_cast<SdlAudioOutput*>(AudioSystem::Get().Output())) out->Update();
+    EngineContext::Wire([] {
+        Engine::Get().AddFrameHook(FramePhase::AfterLateFrame, [] {
+            if (auto* out = dynamic_cast<SdlAudioOutput*>(AudioSystem::Get().Output()))
+                out->Update();
+        });
     });
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_system.h"
-#include "platform/scene/object.h"
+#include "../audio/audio_system.h"
+#include "../scene/object.h"
 
 struct Mix_Chunk;
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/ui_text.h"
+#include "../ui/ui_text.h"
 
 struct _TTF_Font;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/scene/assets.h"
+#include "../scene/assets.h"
 
 namespace bh {
 

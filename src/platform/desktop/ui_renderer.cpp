@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 
 #include "platform/desktop/texture_cache.h"
 #include "platform/scene/engine.h"
@@ -22,6 +24,22 @@ namespace bh {
 namespace {
 
 constexpr int kSweepEvery = 300;  // frames between looks for freed texts
+// Layers cut around what hides them: at least this part of the screen, by at most this many of
+// the largest solid quads over them (the pieces then number at most 4 per hole, and the cut pays).
+constexpr float kLayerShare = 0.125f;
+constexpr int kHolesPerLayer = 4;
+constexpr float kEdgeMargin = 2.0f;  // pixels inside a round box's edge where it is surely solid
+
+// The box a quad covers when its corners make one (not turned); empty otherwise.
+PixelBox AxisBox(const glm::vec2 (&p)[4]) {
+    // bottom left, bottom right, top right, top left
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x) return {};
+    return PixelBox{p[0], p[2]};
+}
+
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+    return PixelBox{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
@@ -107,6 +125,9 @@ bool IsPlain(const glm::mat3& m) {
 
 bool UiRenderer::Init(TextureCache* textures, std::string* error) {
     textures_ = textures;
+    // Every see-through layer drawn whole, for comparing pictures against the cut ones.
+    const char* layers = std::getenv("BABYHOUSE_UI_LAYERS");
+    wholeLayers_ = layers && std::string(layers) == "whole";
     if (!atlas_.Init(error)) return false;
     if (!shader_.Build("UI", kVertexShader, kFragmentShader, error)) return false;
     screenUniform_ = shader_.Uniform("uScreen");
@@ -144,6 +165,7 @@ void UiRenderer::Shutdown() {
 void UiRenderer::Prepare(int width, int height) {
     vertices_.clear();
     batches_.clear();
+    quads_.clear();
     covered_ = false;
     if (!vao_ || width <= 0 || height <= 0) return;
     width_ = width;
@@ -157,6 +179,7 @@ void UiRenderer::Prepare(int width, int height) {
         Build();
         if (generation == atlas_.Generation()) break;
     }
+    CutHiddenLayers();
     SweepTexts();
 }
 
@@ -229,6 +252,7 @@ UiFrame UiRenderer::FrameOf(const SceneObject* o) const {
 void UiRenderer::Build() {
     vertices_.clear();
     batches_.clear();
+    quads_.clear();
     covered_ = false;
     // Each fader goes in at its layer: over the canvases of its sorting order and below, under
     // the ones above (the must-see panels and the full-screen ads).
@@ -314,6 +338,7 @@ void UiRenderer::Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4]
     if (HidesScreen(texture, at, color, shape)) {
         vertices_.clear();
         batches_.clear();
+        quads_.clear();
         covered_ = true;
     }
     if (batches_.empty() || batches_.back().texture != texture ||
@@ -322,6 +347,103 @@ void UiRenderer::Quad(unsigned texture, const Corners& at, const glm::vec2 uv[4]
     for (int i : {0, 1, 2, 0, 2, 3})
         vertices_.push_back(Vertex{at.p[i], uv[i], color, local[i], shape});
     batches_.back().count += 6;
+    quads_.push_back(NoteFor(texture, at, color, shape));
+}
+
+UiRenderer::QuadNote UiRenderer::NoteFor(unsigned texture, const Corners& at, glm::vec4 color,
+                                         glm::vec4 shape) const {
+    QuadNote note{int(batches_.size()) - 1, PixelBox{}, false};
+    if (texture != textures_->White()) return note;  // a picture may have clear parts
+    const PixelBox box = AxisBox(at.p);
+    if (box.Empty()) return note;
+    const int kind = int(shape.x + 0.5f);
+    if (color.a < 1.0f) {
+        note.layer = kind == kPicture && box.Area() >= kLayerShare * float(width_ * height_);
+        return note;
+    }
+    const PixelBox scissor{glm::vec2(scissor_.x, scissor_.y),
+                           glm::vec2(scissor_.x + scissor_.z, scissor_.y + scissor_.w)};
+    if (kind == kPicture) {
+        note.solid = Intersect(box, scissor);
+    } else if (kind == kRoundBox) {
+        // Solid inside the corners' reach one way and the smoothed edge the other; the larger of
+        // the two crosses will do.
+        const float radius = shape.w;
+        const PixelBox wide{box.min + glm::vec2(radius, kEdgeMargin),
+                            box.max - glm::vec2(radius, kEdgeMargin)};
+        const PixelBox tall{box.min + glm::vec2(kEdgeMargin, radius),
+                            box.max - glm::vec2(kEdgeMargin, radius)};
+        note.solid = Intersect(wide.Area() >= tall.Area() ? wide : tall, scissor);
+    }
+    return note;
+}
+
+// A see-through layer (a dim behind a dialog, a fade) is drawn only where no solid quad drawn
+// after it hides it: it is split into boxes around the largest of them.
+void UiRenderer::CutHiddenLayers() {
+    if (wholeLayers_ || quads_.size() * 6 != vertices_.size()) return;
+    std::vector<std::vector<PixelBox>> pieces(quads_.size());
+    bool any = false;
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        if (!quads_[i].layer) continue;
+        const Vertex* v = &vertices_[i * 6];  // corners 0, 1, 2, then 0, 2, 3
+        const PixelBox layer{v[0].position, v[2].position};
+        std::vector<std::pair<float, PixelBox>> holes;
+        for (std::size_t j = i + 1; j < quads_.size(); ++j) {
+            const float overlap = Intersect(layer, UiLayerCut::Inner(quads_[j].solid)).Area();
+            if (overlap > 0.0f) holes.emplace_back(overlap, quads_[j].solid);
+        }
+        if (holes.empty()) continue;
+        std::sort(holes.begin(), holes.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::vector<PixelBox> left{layer}, next;
+        for (std::size_t h = 0; h < holes.size() && h < std::size_t(kHolesPerLayer); ++h) {
+            next.clear();
+            for (const PixelBox& part : left) {
+                std::array<PixelBox, 4> out;
+                const int n = UiLayerCut::Subtract(part, holes[h].second, &out);
+                next.insert(next.end(), out.begin(), out.begin() + n);
+            }
+            left.swap(next);
+        }
+        pieces[i] = std::move(left);
+        pieces[i].push_back(PixelBox{});  // marks the quad as cut, even to nothing
+        any = true;
+    }
+    if (!any) return;
+    cutVertices_.clear();
+    int batch = -1;
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        if (quads_[i].batch != batch) {
+            batch = quads_[i].batch;
+            batches_[std::size_t(batch)].first = int(cutVertices_.size());
+            batches_[std::size_t(batch)].count = 0;
+        }
+        const Vertex* v = &vertices_[i * 6];
+        const std::size_t before = cutVertices_.size();
+        if (pieces[i].empty()) {
+            cutVertices_.insert(cutVertices_.end(), v, v + 6);
+        } else {
+            // The pieces take the layer's colour and shape; texture coordinates follow the box.
+            const glm::vec2 lo = v[0].position, span = v[2].position - v[0].position;
+            for (const PixelBox& part : pieces[i]) {
+                if (part.Empty()) continue;
+                const glm::vec2 corner[4] = {
+                    part.min, {part.max.x, part.min.y}, part.max, {part.min.x, part.max.y}};
+                for (int k : {0, 1, 2, 0, 2, 3}) {
+                    Vertex w = v[0];
+                    const glm::vec2 t = (corner[k] - lo) / span;
+                    w.position = corner[k];
+                    w.uv = glm::mix(v[0].uv, v[2].uv, t);
+                    w.local = glm::mix(v[0].local, v[2].local, t);
+                    cutVertices_.push_back(w);
+                }
+            }
+        }
+        batches_[std::size_t(batch)].count += int(cutVertices_.size() - before);
+    }
+    vertices_.swap(cutVertices_);
+    quads_.clear();  // the notes were for the uncut vertices
 }
 
 void UiRenderer::EmitImage(const Image& image, const Element& e) {

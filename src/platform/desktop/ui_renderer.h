@@ -16,10 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_shader.h"
-#include "platform/desktop/text_atlas.h"
-#include "platform/scene/object.h"
-#include "platform/ui/rect_transform.h"
+#include "../scene/object.h"
+#include "../ui/rect_transform.h"
+#include "gl_shader.h"
+#include "text_atlas.h"
+#include "ui_layer_cut.h"
 
 namespace bh {
 
@@ -81,6 +82,11 @@ class UiRenderer {
     struct Corners {
         glm::vec2 p[4];  // bottom left, bottom right, top right, top left, in pixels
     };
+    struct QuadNote {    // one quad of vertices_ (six vertices), for cutting layers
+        int batch;       // the batch it is drawn in
+        PixelBox solid;  // what it certainly hides (empty when see-through, pictured or turned)
+        bool layer;      // a large, plain, see-through box: what later solid ones hide is cut out
+    };
 
     void Collect();
     void Visit(const SceneObject* o, const UiFrame& parentFrame, bool isRoot, int sorting,
@@ -99,6 +105,8 @@ class UiRenderer {
               const glm::vec2 local[4], glm::vec4 shape);
     glm::ivec4 Scissor(const Clip& clip) const;
     bool HidesScreen(unsigned texture, const Corners& at, glm::vec4 color, glm::vec4 shape) const;
+    QuadNote NoteFor(unsigned texture, const Corners& at, glm::vec4 color, glm::vec4 shape) const;
+    void CutHiddenLayers();
     void SweepTexts();
 
     TextureCache* textures_ = nullptr;
@@ -113,6 +121,9 @@ class UiRenderer {
     std::vector<Element> elements_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<QuadNote> quads_;
+    std::vector<Vertex> cutVertices_;  // scratch for CutHiddenLayers
+    bool wholeLayers_ = false;  // BABYHOUSE_UI_LAYERS=whole: nothing cut (for comparing pictures)
     std::vector<ScreenFader*> faders_;
     std::unordered_map<const Text*, TextEntry> texts_;
     int sweepCountdown_ = 0;

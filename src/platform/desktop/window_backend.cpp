@@ -11,10 +11,12 @@
 #include "platform/audio/game_audio.h"
 #include "platform/desktop/clip_synth_worker.h"
 #include "platform/desktop/gl_renderer.h"
+#include "platform/desktop/link_launcher.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_controllers.h"
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/system/app_focus.h"
 #include "platform/system/device.h"
 #include "platform/system/log.h"
@@ -40,6 +42,7 @@ struct WindowBackend::Impl {
     bool quit = false;
     bool fullscreen = false;
     bool vsync = true;
+    bool opened = false;  // Open was called: Close has something to end
 
     void HandleEvent(const SDL_Event& e);
     void Draw();
@@ -49,6 +52,7 @@ struct WindowBackend::Impl {
 };
 
 bool WindowBackend::ShowError(const std::string& title, const std::string& message) {
+    // SDL shows a message box without SDL_Init: the window may never have opened.
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                     nullptr) == 0;
 }
@@ -104,9 +108,10 @@ static bool OpenContext(SDL_Window* window, AntiAliasing::Mode* mode, SDL_GLCont
     return true;
 }
 
-bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
+bool WindowBackend::Open(const BackendOptions& options, std::string* error) {
     // SIGTERM and SIGINT are the game's own (StopSignal): SDL would turn them into a quit event
     // that a script in the window never reads.
+    impl_->opened = true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -174,15 +179,14 @@ bool WindowBackend::Open(const WindowOptions& options, std::string* error) {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        Engine::Get().AddFrameHook(FramePhase::Render, [] {
-            if (!g_open) return;
-            g_open->sounds.Deliver();
-            g_open->Draw();
+        EngineContext::Wire([] {
+            Engine::Get().AddFrameHook(FramePhase::Render, [] {
+                if (!g_open) return;
+                g_open->sounds.Deliver();
+                g_open->Draw();
+            });
         });
     }
-    Device::capture = [&m](const std::string& path, int scale, std::string* err) {
-        return m.Capture(path, scale, err);
-    };
     m.UpdateScreen();
     return true;
 }
@@ -288,6 +292,18 @@ bool WindowBackend::Impl::Capture(const std::string& path, int scale, std::strin
     return true;
 }
 
+bool WindowBackend::Capture(const std::string& path, int scale, std::string* error) {
+    if (!impl_->rendererReady) {
+        *error = "the window is not open";
+        return false;
+    }
+    return impl_->Capture(path, scale, error);
+}
+
+bool WindowBackend::LaunchUrl(const std::string& url) {
+    return LinkLauncher::Launch(url);
+}
+
 void WindowBackend::Frame(double seconds) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
@@ -319,8 +335,9 @@ int WindowBackend::Run() {
 void WindowBackend::Close() {
     if (!impl_) return;
     Impl& m = *impl_;
+    if (!m.opened) return;
+    m.opened = false;
     if (g_open == &m) g_open = nullptr;
-    Device::capture = nullptr;
     if (m.rendererReady) m.renderer.Shutdown();
     m.rendererReady = false;
     GameAudio::Get().Shutdown();

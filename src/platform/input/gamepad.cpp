@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/scene/engine_context.h"
 #include "platform/ui/ui_focus.h"
 
 namespace bh {
@@ -51,8 +52,7 @@ float DeadZoned(float v) {
 }  // namespace
 
 Gamepad& Gamepad::Get() {
-    static Gamepad pad;
-    return pad;
+    return EngineContext::Current().gamepad();
 }
 
 bool Gamepad::ButtonNamed(const std::string& name, Button* out) {

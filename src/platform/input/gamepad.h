@@ -63,6 +63,7 @@ class Gamepad {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     Gamepad() = default;
     struct Pad {
         std::map<Button, bool> buttons;

@@ -1,6 +1,7 @@
 #include "platform/net/analytics_client.h"
 
-#include "platform/scene/records.h"
+#include "platform/scene/engine_context.h"
+#include "platform/system/records.h"
 
 namespace bh {
 namespace {
@@ -8,8 +9,7 @@ constexpr std::size_t kMaxKept = 10000;
 }
 
 AnalyticsClient& AnalyticsClient::Get() {
-    static AnalyticsClient client;
-    return client;
+    return EngineContext::Current().analyticsClient();
 }
 
 void AnalyticsClient::LogEvent(const std::string& name) {

@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/network.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/storage/json_text.h"
 #include "platform/system/log.h"
 
@@ -88,14 +89,12 @@ bool IsDamage(int code) {
 }  // namespace
 
 AnalyticsQueue& AnalyticsQueue::Get() {
-    static AnalyticsQueue queue;
-    return queue;
+    return EngineContext::Current().analyticsQueue();
 }
 
-// The client is made first so that it outlives the queue, which unhooks itself from it at exit.
-AnalyticsQueue::AnalyticsQueue() {
-    AnalyticsClient::Get();
-}
+// The context makes the client before the queue, so it outlives the queue, which unhooks itself
+// from it as it ends.
+AnalyticsQueue::AnalyticsQueue() = default;
 
 AnalyticsQueue::~AnalyticsQueue() {
     StopChecker();

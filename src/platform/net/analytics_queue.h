@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/system/log.h"
+#include "../system/log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -67,6 +67,7 @@ class AnalyticsQueue {
     AnalyticsQueue& operator=(const AnalyticsQueue&) = delete;
 
   private:
+    friend class EngineContext;  // the one owner makes it
     AnalyticsQueue();
 
     bool OpenDatabase(const std::string& path, std::string* error);

@@ -3,19 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/scene/records.h"
-
 namespace bh {
-
-namespace {
-std::uint64_t g_recordSeq = 1;
-}
-std::uint64_t NextRecordSeq() {
-    return g_recordSeq++;
-}
-std::uint64_t CurrentRecordSeq() {
-    return g_recordSeq;
-}
 
 Reachability Network::InternetReachability() {
     return override_ ? *override_ : DetectFromInterfaces();

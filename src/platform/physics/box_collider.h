@@ -3,7 +3,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics/collider.h"
+#include "collider.h"
 
 namespace bh {
 

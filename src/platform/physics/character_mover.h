@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/physics/collider.h"
+#include "collider.h"
 
 namespace bh {
 

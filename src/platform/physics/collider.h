@@ -12,8 +12,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
-#include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
+#include "../scene/component.h"
+#include "../scene/scene_object.h"
 
 namespace bh {
 

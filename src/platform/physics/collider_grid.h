@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/physics/collider.h"
+#include "collider.h"
 
 namespace bh {
 

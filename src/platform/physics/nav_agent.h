@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/component.h"
+#include "../scene/component.h"
 
 namespace bh {
 

@@ -9,6 +9,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
@@ -34,9 +35,8 @@ bool Finite(const glm::vec3& v) {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
-    // Never freed: colliders still tell it they are going while the engine shuts down.
-    static PhysicsWorld* world = new PhysicsWorld();
-    return *world;
+    // The context ends it after the engine: colliders tell it they are going as their scenes end.
+    return EngineContext::Current().physics();
 }
 
 const std::vector<Collider*>& PhysicsWorld::Colliders() {
@@ -270,9 +270,12 @@ void RegisterPhysics() {
     Registry::Register<SphereCollider>("SphereCollider");
     Registry::Register<CharacterMover>("CharacterMover");
     Registry::Register<RigidBody>("RigidBody");
-    Engine& engine = Engine::Get();
-    engine.AddFrameHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Get().Step(); });
-    engine.AddFrameHook(FramePhase::PhysicsContacts, [] { PhysicsWorld::Get().UpdateContacts(); });
+    EngineContext::Wire([] {
+        Engine& engine = Engine::Get();
+        engine.AddFrameHook(FramePhase::PhysicsStep, [] { PhysicsWorld::Get().Step(); });
+        engine.AddFrameHook(FramePhase::PhysicsContacts,
+                            [] { PhysicsWorld::Get().UpdateContacts(); });
+    });
 }
 
 }  // namespace bh

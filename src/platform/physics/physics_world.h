@@ -12,10 +12,10 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/collider_grid.h"
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "../scene/behaviour.h"
+#include "../scene/object.h"
+#include "collider.h"
+#include "collider_grid.h"
 
 namespace bh {
 
@@ -57,6 +57,7 @@ class PhysicsWorld {
     std::size_t ContactCount() const { return contacts_.size(); }
 
   private:
+    friend class EngineContext;  // the one owner makes it
     PhysicsWorld() = default;
 
     enum class EventKind { Enter, Stay, Exit };

@@ -15,9 +15,9 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "../scene/behaviour.h"
+#include "../scene/object.h"
+#include "../scene/registry.h"
 
 namespace bh {
 

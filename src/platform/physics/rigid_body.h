@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/scene/component.h"
+#include "../scene/component.h"
+#include "collider.h"
 
 namespace bh {
 

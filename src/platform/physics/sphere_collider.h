@@ -1,7 +1,7 @@
 #pragma once
 // A sphere-shaped collider. The radius scales with the largest axis of the object's lossy scale.
 
-#include "platform/physics/collider.h"
+#include "collider.h"
 
 namespace bh {
 

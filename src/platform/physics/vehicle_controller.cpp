@@ -7,6 +7,7 @@
 #include "platform/physics/nav_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_object.h"
@@ -31,9 +32,11 @@ void RegisterDriving() {
     done = true;
     Registry::Register<NavAgent>("NavAgent");
     Registry::Register<VehicleController>("VehicleController");
-    Engine::Get().AddFrameHook(FramePhase::Animation, [] {
-        NavAgent::UpdateAll();
-        VehicleController::UpdateAll();
+    EngineContext::Wire([] {
+        Engine::Get().AddFrameHook(FramePhase::Animation, [] {
+            NavAgent::UpdateAll();
+            VehicleController::UpdateAll();
+        });
     });
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
-#include "platform/scene/component.h"
+#include "../scene/component.h"
 
 namespace bh {
 

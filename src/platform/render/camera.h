@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/scene/component.h"
+#include "../scene/component.h"
 
 namespace bh {
 

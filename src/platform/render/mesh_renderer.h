@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/physics/collider.h"
-#include "platform/scene/assets.h"
-#include "platform/scene/component.h"
+#include "../physics/collider.h"
+#include "../scene/assets.h"
+#include "../scene/component.h"
 
 namespace bh {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/scene/component.h"
-#include "platform/scene/scene_object.h"
-#include "platform/scene/timed_sequence.h"
+#include "component.h"
+#include "scene_object.h"
+#include "timed_sequence.h"
 
 namespace bh {
 

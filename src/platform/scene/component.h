@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/scene/object.h"
+#include "object.h"
 
 namespace bh {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 
 namespace bh {
 
 DelayedCalls& DelayedCalls::Get() {
-    static DelayedCalls calls;
-    return calls;
+    return EngineContext::Current().delayedCalls();
 }
 
 void DelayedCalls::Add(Behaviour* owner, float delaySeconds, std::string name,

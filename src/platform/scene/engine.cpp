@@ -5,6 +5,7 @@
 
 #include "platform/scene/assets.h"
 #include "platform/scene/delayed_calls.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_loader.h"
@@ -16,8 +17,7 @@ constexpr int kMaxPhysicsTicksPerFrame = 8;  // a long frame must not snowball i
 }
 
 Engine& Engine::Get() {
-    static Engine engine;
-    return engine;
+    return EngineContext::Current().engine();
 }
 
 Engine::Engine() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {

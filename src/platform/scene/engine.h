@@ -18,8 +18,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/scene.h"
+#include "behaviour.h"
+#include "scene.h"
 
 namespace bh {
 
@@ -122,6 +122,7 @@ class Engine {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     Engine();
     void RunPhase(FramePhase phase);
     // The behaviours whose class overrides the hook, in scene order (cached until objects or

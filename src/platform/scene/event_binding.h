@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/field_codec.h"
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
+#include "field_codec.h"
+#include "object.h"
+#include "scene_object.h"
 
 namespace bh {
 

@@ -13,9 +13,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
+#include "assets.h"
+#include "object.h"
+#include "scene_object.h"
 
 namespace bh {
 

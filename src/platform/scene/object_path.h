@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/scene_object.h"
+#include "scene_object.h"
 
 namespace bh {
 

@@ -12,9 +12,9 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/component.h"
-#include "platform/scene/field_codec.h"
+#include "behaviour.h"
+#include "component.h"
+#include "field_codec.h"
 
 namespace bh {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/scene_object.h"
+#include "scene_object.h"
 
 namespace bh {
 

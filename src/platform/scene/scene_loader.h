@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/scene/scene.h"
+#include "scene.h"
 
 namespace bh {
 

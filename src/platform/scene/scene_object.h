@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "platform/scene/tag_name.h"
+#include "component.h"
+#include "object.h"
+#include "tag_name.h"
 
 namespace bh {
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/system/log.h"
 
@@ -64,8 +65,7 @@ void SequenceHandle::Stop() {
 }
 
 SequenceScheduler& Sequences() {
-    static SequenceScheduler scheduler;
-    return scheduler;
+    return EngineContext::Current().sequences();
 }
 
 SequenceScheduler::~SequenceScheduler() {

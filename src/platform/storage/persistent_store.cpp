@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/scene/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {
@@ -125,8 +126,7 @@ PersistentStore::~PersistentStore() {
 }
 
 PersistentStore& PersistentStore::Main() {
-    static PersistentStore store;
-    return store;
+    return EngineContext::Current().store();
 }
 
 bool PersistentStore::Open(const std::string& dataDir, std::string* error) {

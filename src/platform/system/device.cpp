@@ -1,25 +1,16 @@
 #include "platform/system/device.h"
 
-#include <spawn.h>
 #include <sys/utsname.h>
-#include <sys/wait.h>
 
-#include <stb/stb_image_write.h>
-
-#include <cerrno>
 #include <ctime>
-#include <thread>
-#include <vector>
 
-#include "platform/scene/records.h"
+#include "platform/backend/backend.h"
 #include "platform/system/log.h"
-
-extern char** environ;
+#include "platform/system/records.h"
 
 namespace bh {
 
 std::function<void(int, int)> Device::onScreenChanged;
-std::function<bool(const std::string&, int, std::string*)> Device::capture;
 
 bool Device::IsAllowedUrl(const std::string& url) {
     for (const char* scheme : {"http://", "https://", "market://"})
@@ -38,24 +29,7 @@ bool Device::OpenUrl(const std::string& url) {
         return false;
     }
     opened_.push_back(OpenedUrl{NextRecordSeq(), url});
-    if (headless_) return true;
-    // The address is one argument of the handler, never text for a shell.
-    pid_t pid = 0;
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::Error("Could not open \"" + url +
-                   "\": no desktop handler (xdg-open) could be started");
-        return false;
-    }
-    // The handler ends on its own time (often at once, sometimes with the browser): a small
-    // thread of its own waits for it, so it never lingers as a zombie and no frame waits.
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
+    return Backend::Current().LaunchUrl(url);
 }
 
 void Device::SetScreen(int width, int height, float dpi) {
@@ -93,14 +67,7 @@ std::string Device::InDataDir(const std::string& name) {
 bool Device::CaptureScreenshot(const std::string& path, int scale, std::string* error) {
     scale = scale < 1 ? 1 : (scale > 8 ? 8 : scale);
     std::string target = InDataDir(path);
-    if (capture) return capture(target, scale, error);
-    int w = width_ * scale, h = height_ * scale;
-    std::vector<std::uint8_t> blank(std::size_t(w) * std::size_t(h) * 3, 255);
-    if (!stbi_write_png(target.c_str(), w, h, 3, blank.data(), w * 3)) {
-        *error = "cannot write " + target;
-        return false;
-    }
-    return true;
+    return Backend::Current().Capture(target, scale, error);
 }
 
 void Device::Reset() {

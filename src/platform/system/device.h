@@ -17,13 +17,11 @@ struct OpenedUrl {
 class Device {
   public:
     // Opens an http, https or market address with the desktop's handler, without a shell; every
-    // other scheme is refused with a warning line. Headless runs record and never launch.
+    // other scheme is refused with a warning line. Every address is recorded; the backend launches
+    // it (a headless one never does).
     static bool OpenUrl(const std::string& url);
     static const std::vector<OpenedUrl>& OpenedUrls() { return opened_; }
     static bool IsAllowedUrl(const std::string& url);
-
-    static void SetHeadless(bool headless) { headless_ = headless; }
-    static bool Headless() { return headless_; }
 
     static int ScreenWidth() { return width_; }
     static int ScreenHeight() { return height_; }
@@ -39,10 +37,8 @@ class Device {
     // Local time as text in a strftime format.
     static std::string LocalTimeText(const char* format);
 
-    // Screen capture to a PNG, at a whole-number scale; set by the window backend. A headless run
-    // has no picture, so it writes a blank frame of the screen's size (the file still appears where
-    // the game expects it). A relative path is inside the data directory.
-    static std::function<bool(const std::string& path, int scale, std::string* error)> capture;
+    // Screen capture to a PNG, at a whole-number scale, by the backend (a headless one writes a
+    // blank frame of the screen's size). A relative path is inside the data directory.
     static bool CaptureScreenshot(const std::string& path, int scale, std::string* error);
 
     // Where saved progress, the analytics queue and screenshots live.
@@ -54,7 +50,6 @@ class Device {
 
   private:
     static inline std::vector<OpenedUrl> opened_;
-    static inline bool headless_ = true;
     static inline int width_ = 1280;
     static inline int height_ = 720;
     static inline float dpi_ = 96.0f;

@@ -3,8 +3,8 @@
 // it backwards) and it turns its hands about their local z axis, clockwise as seen on a y-up
 // screen: 360 degrees per 12 hours, per 60 minutes and per 60 seconds, sweeping smoothly.
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "../scene/behaviour.h"
+#include "../scene/object.h"
 
 namespace bh {
 

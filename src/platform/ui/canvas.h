@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/component.h"
-#include "platform/scene/registry.h"
+#include "../scene/component.h"
+#include "../scene/registry.h"
 
 namespace bh {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
+#include "../scene/component.h"
+#include "../scene/object.h"
 
 namespace bh {
 

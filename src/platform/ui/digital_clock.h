@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/behaviour.h"
-#include "platform/scene/object.h"
+#include "../scene/behaviour.h"
+#include "../scene/object.h"
 
 namespace bh {
 

@@ -2,6 +2,7 @@
 
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/ui/ui_system.h"
 
 namespace bh {
@@ -37,7 +38,7 @@ void RegisterKeyShortcuts() {
     if (done) return;
     done = true;
     Registry::Register<KeyShortcut>("KeyShortcut");
-    Engine::Get().AddFrameHook(FramePhase::Input, PressShortcuts);
+    EngineContext::Wire([] { Engine::Get().AddFrameHook(FramePhase::Input, PressShortcuts); });
 }
 
 }  // namespace bh

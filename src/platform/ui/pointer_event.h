@@ -4,8 +4,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
+#include "../scene/object.h"
+#include "../scene/scene_object.h"
 
 namespace bh {
 

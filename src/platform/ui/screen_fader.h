@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/component.h"
+#include "../scene/assets.h"
+#include "../scene/component.h"
 
 namespace bh {
 

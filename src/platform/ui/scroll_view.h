@@ -10,11 +10,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/component.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
-#include "platform/ui/pointer_event.h"
-#include "platform/ui/rect_transform.h"
+#include "../scene/component.h"
+#include "../scene/object.h"
+#include "../scene/registry.h"
+#include "pointer_event.h"
+#include "rect_transform.h"
 
 namespace bh {
 

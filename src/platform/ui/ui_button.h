@@ -6,9 +6,9 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/event_binding.h"
-#include "platform/scene/registry.h"
+#include "../scene/component.h"
+#include "../scene/event_binding.h"
+#include "../scene/registry.h"
 
 namespace bh {
 

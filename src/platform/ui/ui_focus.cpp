@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_system.h"
@@ -26,8 +27,7 @@ bool LiveInteractable(const SceneObject* o) {
 }  // namespace
 
 UiFocus& UiFocus::Get() {
-    static UiFocus focus;
-    return focus;
+    return EngineContext::Current().uiFocus();
 }
 
 bool UiFocus::IsFocusable(const SceneObject* o) const {
@@ -152,7 +152,8 @@ void RegisterUiFocus() {
     static bool done = false;
     if (done) return;
     done = true;
-    Engine::Get().AddFrameHook(FramePhase::Input, [] { UiFocus::Get().ReadKeys(); });
+    EngineContext::Wire(
+        [] { Engine::Get().AddFrameHook(FramePhase::Input, [] { UiFocus::Get().ReadKeys(); }); });
 }
 
 }  // namespace bh

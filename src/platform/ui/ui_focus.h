@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
+#include "../scene/object.h"
+#include "../scene/scene_object.h"
 
 namespace bh {
 
@@ -45,6 +45,7 @@ class UiFocus {
     void Reset();
 
   private:
+    friend class EngineContext;  // the one owner makes it
     UiFocus() = default;
     bool IsFocusable(const SceneObject* o) const;
     SceneObject* Nearest(SceneObject* from, glm::vec2 direction) const;

@@ -5,9 +5,9 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "platform/scene/assets.h"
-#include "platform/scene/component.h"
-#include "platform/scene/registry.h"
+#include "../scene/assets.h"
+#include "../scene/component.h"
+#include "../scene/registry.h"
 
 namespace bh {
 

@@ -6,6 +6,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/engine_context.h"
 #include "platform/scene/game_time.h"
 #include "platform/scene/registry.h"
 #include "platform/system/log.h"
@@ -123,8 +124,7 @@ struct Hit {
 }  // namespace
 
 UiSystem& UiSystem::Get() {
-    static UiSystem system;
-    return system;
+    return EngineContext::Current().ui();
 }
 
 void UiSystem::SetScreenSize(int width, int height) {
@@ -477,16 +477,18 @@ void RegisterUi() {
     Registry::Register<Toggle>("Toggle");
     Registry::Register<ScrollView>("ScrollView");
 
-    Engine& engine = Engine::Get();
-    engine.AddFrameHook(FramePhase::Input, [] {
-        Input::BeginFrameInput();
-        UiSystem::Get().ProcessQueue();
+    EngineContext::Wire([] {
+        Engine& engine = Engine::Get();
+        engine.AddFrameHook(FramePhase::Input, [] {
+            Input::BeginFrameInput();
+            UiSystem::Get().ProcessQueue();
+        });
+        engine.AddFrameHook(FramePhase::AfterLateFrame, [] {
+            UiSystem::Get().TickScrollViews();
+            Input::EndFrame();
+        });
+        engine.AddFrameHook(FramePhase::SceneLoaded, [] { UiSystem::Get().ForgetPointers(); });
     });
-    engine.AddFrameHook(FramePhase::AfterLateFrame, [] {
-        UiSystem::Get().TickScrollViews();
-        Input::EndFrame();
-    });
-    engine.AddFrameHook(FramePhase::SceneLoaded, [] { UiSystem::Get().ForgetPointers(); });
 }
 
 }  // namespace bh

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/object.h"
-#include "platform/scene/scene_object.h"
-#include "platform/ui/pointer_event.h"
+#include "../scene/object.h"
+#include "../scene/scene_object.h"
+#include "pointer_event.h"
 
 namespace bh {
 
@@ -95,6 +95,7 @@ class UiSystem {
     void IgnorePressesFor(double seconds);
 
   private:
+    friend class EngineContext;  // the one owner makes it
     UiSystem() = default;
 
     struct Pointer {

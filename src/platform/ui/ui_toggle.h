@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/scene/component.h"
-#include "platform/scene/event_binding.h"
-#include "platform/scene/object.h"
-#include "platform/scene/registry.h"
+#include "../scene/component.h"
+#include "../scene/event_binding.h"
+#include "../scene/object.h"
+#include "../scene/registry.h"
 
 namespace bh {
 

@@ -1,4 +1,4 @@
-#include "core/saturating_count.h"
+#include "services/saturating_count.h"
 
 #include <limits>
 

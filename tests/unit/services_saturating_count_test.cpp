@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/saturating_count.h"
+#include "services/saturating_count.h"
 
 namespace bh::test {
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // Adding to a count the game keeps (cash, awards, pick-ups, objective steps, screenshot and
 // house-ad counters): a count stops at the top of its range instead of wrapping round to a
-// large negative number, and a gain never makes it smaller.
+// large negative number, and a gain never makes it smaller. It sits with the services, the
+// game's lowest folder, so that every folder of the game counts the same way.
 
 namespace bh {
 

@@ -1,0 +1,12 @@
+#pragma once
+// The device: links, screen metrics and the operating system, installed apps, window focus.
+//
+// Part of the game's view of the engine (src/platform/api/engine/): the game's folders include
+// only these headers. To offer the game another engine header, add its #include line to the
+// header of its subsystem (for a new subsystem, add a header here and a row to the table in
+// docs/architecture.md).
+// Engine headers include one another by paths relative to themselves, as these do.
+
+#include "../../system/app_focus.h"
+#include "../../system/device.h"
+#include "../../system/installed_apps.h"

@@ -1,0 +1,13 @@
+#pragma once
+// Registration by name: the class registry and its binders (fields, statics, operations),
+// the field codecs scene data and the driver use, and event bindings from widgets and animations.
+//
+// Part of the game's view of the engine (src/platform/api/engine/): the game's folders include
+// only these headers. To offer the game another engine header, add its #include line to the
+// header of its subsystem (for a new subsystem, add a header here and a row to the table in
+// docs/architecture.md).
+// Engine headers include one another by paths relative to themselves, as these do.
+
+#include "../../scene/event_binding.h"
+#include "../../scene/field_codec.h"
+#include "../../scene/registry.h"

@@ -1,0 +1,12 @@
+#pragma once
+// Time and timed sequences: game and unscaled time, the time scale that pauses the game, and
+// the coroutines behaviours wait in.
+//
+// Part of the game's view of the engine (src/platform/api/engine/): the game's folders include
+// only these headers. To offer the game another engine header, add its #include line to the
+// header of its subsystem (for a new subsystem, add a header here and a row to the table in
+// docs/architecture.md).
+// Engine headers include one another by paths relative to themselves, as these do.
+
+#include "../../scene/game_time.h"
+#include "../../scene/timed_sequence.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/scene.h"
+#include "services/ads.h"

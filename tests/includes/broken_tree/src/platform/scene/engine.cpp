@@ -1,0 +1,3 @@
+#include "platform/scene/engine.h"
+#include "platform/ui/ui_text.h"
+#include "missing.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "../system/log.h"
+#include "platform/scene/component.h"

@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/scene.h"
+#include "core/game.h"
+#include "menus/menu.h"
