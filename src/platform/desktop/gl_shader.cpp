@@ -55,10 +55,6 @@ bool GlShader::Build(const std::string& name, const char* vertexSource, const ch
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    // A linked program needs its stages no longer; while attached, the driver keeps each
-    // stage's compiled form alive with the program.
-    glDetachShader(program, vs);
-    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;
