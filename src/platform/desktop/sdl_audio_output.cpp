@@ -9,10 +9,10 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_synth.h"
+#include "platform/context/engine_context.h"
 #include "platform/desktop/clip_synth_worker.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/context/engine_context.h"
 #include "platform/system/log.h"
 
 namespace bh {
@@ -246,7 +246,9 @@ bool SdlAudioOutput::Convert(const std::vector<std::int16_t>& samples, Chunk* ou
         if (SDL_ConvertAudio(&cvt) != 0) return false;
         converted = std::size_t(cvt.len_cvt);
     }
-    out->pcm.resize(converted);  // shrinking keeps the buffer where it is
+    // The conversion needs room for its widest step; the sound kept needs only its own length.
+    out->pcm.resize(converted);
+    out->pcm.shrink_to_fit();
     out->chunk = Mix_QuickLoad_RAW(out->pcm.data(), Uint32(converted));
     return out->chunk != nullptr;
 }

@@ -50,10 +50,17 @@ void DecodeUtf8(const std::string& s, std::vector<std::uint32_t>* out) {
     }
 }
 
+// The font stays in memory for as long as text is drawn: read it into a buffer of its own size
+// rather than one grown by doubling.
 bool ReadFile(const std::string& path, std::vector<char>* out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out->resize(std::size_t(size));
+    in.seekg(0);
+    in.read(out->data(), std::streamsize(size));
+    if (in.gcount() != std::streamsize(size)) out->resize(std::size_t(in.gcount()));
     return !out->empty();
 }
 
