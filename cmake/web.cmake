@@ -59,6 +59,8 @@ target_compile_options(bh_zlib PRIVATE -w)
 file(GLOB BH_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*/*.cpp)
 list(FILTER BH_PLATFORM_SOURCES EXCLUDE REGEX
   ".*/src/platform/desktop/(window_backend|link_launcher|sdl_[a-z_]+|text_atlas)\\.cpp$")
+# The browser reads aloud with the page's own voices (web/speech_synth.cpp), not espeak.
+list(FILTER BH_PLATFORM_SOURCES EXCLUDE REGEX ".*/src/platform/audio/speech_synth\\.cpp$")
 add_library(bh_platform STATIC ${BH_PLATFORM_SOURCES})
 target_include_directories(bh_platform PUBLIC src src/platform/api)
 target_include_directories(bh_platform SYSTEM PUBLIC "${BH_WEB_HEADERS}")

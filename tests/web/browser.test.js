@@ -151,3 +151,90 @@ test("a browser without WebGL 2 is told so on the page", async () => {
     own.stop();
   }
 });
+
+// The page's speech stood in for by a recorder (headless Chromium may have no voices): every
+// sentence kept with how it was asked for, started a moment later and ended when the test says.
+function recordSpeech() {
+  const said = (window.bhSaid = []);
+  let talking = null;
+  const voices = (window.bhVoices = [
+    { name: "Recorded German", lang: "de-DE", default: true, localService: true },
+    { name: "Recorded English", lang: "en-GB", default: false, localService: true },
+  ]);
+  window.bhMute = false;  // true: a browser with no voice, which never starts a sentence
+  window.bhEndSpeech = () => {
+    const u = talking;
+    talking = null;
+    if (u && u.onend) u.onend({});
+  };
+  class Utterance {
+    constructor(text) { Object.assign(this, { text, lang: "", rate: 1, pitch: 1, voice: null }); }
+  }
+  const synth = {
+    getVoices: () => (window.bhMute ? [] : voices),
+    speak(u) {
+      talking = u;
+      said.push({ text: u.text, lang: u.lang, rate: u.rate, pitch: u.pitch, voice: u.voice && u.voice.name });
+      if (!window.bhMute) setTimeout(() => talking === u && u.onstart && u.onstart({}), 20);
+    },
+    cancel() {
+      const u = talking;
+      talking = null;
+      if (u && u.onerror) u.onerror({ error: "interrupted" });
+    },
+  };
+  Object.defineProperty(window, "SpeechSynthesisUtterance", { value: Utterance, configurable: true, writable: true });
+  Object.defineProperty(window, "speechSynthesis", { value: synth, configurable: true });
+}
+
+test("read-aloud speaks through the page's voice and the music ducks under it", async () => {
+  const own = await h.startServer(BUILD);
+  const p = await browser.newPage();
+  const faults = [], notes = [];
+  p.on("console", (m) => {
+    if (m.type() === "error") faults.push("console error: " + m.text());
+    notes.push(m.text());
+  });
+  p.on("pageerror", (e) => faults.push("page fault: " + e.message));
+  try {
+    await p.evaluateOnNewDocument(recordSpeech);
+    await p.goto(own.url + "?arg=--scene&arg=GamePlay", { waitUntil: "load" });
+    await h.until(p, "active /HUD/ObjectivePanel true", 90);
+    // The objective is read out as it shows, in English at the game's pace and pitch.
+    await p.waitForFunction(() => window.bhSaid.length >= 1, { timeout: 10000 });
+    const first = await p.evaluate(() => window.bhSaid[0]);
+    assert.ok(first.text.length > 10, "the objective's words, said " + JSON.stringify(first));
+    assert.strictEqual(first.lang, "en");
+    assert.strictEqual(first.voice, "Recorded English", "the English voice, not the default");
+    assert.ok(Math.abs(first.rate - 145 / 175) < 1e-6 && Math.abs(first.pitch - 1.2) < 1e-6,
+              "pace " + first.rate + ", pitch " + first.pitch);
+    await h.until(p, "sound \"speech:" + first.text.replace(/"/g, '\\"') + "\"", 5);
+    await h.until(p, "volume music 0.175", 5);
+    await new Promise((r) => setTimeout(r, 700));
+    await h.until(p, "volume music 0.175", 0.1);  // still talking: still ducked
+    await p.evaluate(() => window.bhEndSpeech());
+    await h.until(p, "volume music 0.7", 5);
+
+    // A tap on the message says it again, over the ducked music.
+    await h.tapWidget(p, "/HUD/ObjectivePanel/Card/Message");
+    await p.waitForFunction(() => window.bhSaid.length >= 2, { timeout: 5000 });
+    assert.strictEqual(await p.evaluate(() => window.bhSaid[1].text), first.text);
+    await h.until(p, "volume music 0.175", 5);
+    await p.evaluate(() => window.bhEndSpeech());
+    await h.until(p, "volume music 0.7", 5);
+    assert.deepStrictEqual(notes.filter((n) => /nothing is read aloud/.test(n)), []);
+
+    // A browser with no voice never begins the sentence: the game says why, once, and the music
+    // comes back.
+    await p.evaluate(() => { window.bhMute = true; });
+    await h.tapWidget(p, "/HUD/ObjectivePanel/Card/Message");
+    await p.waitForFunction(() => window.bhSaid.length >= 3, { timeout: 5000 });
+    await h.until(p, "volume music 0.7", 6);
+    assert.ok(notes.some((n) => /nothing is read aloud: read-aloud is not available in the browser/.test(n)),
+              "the reason is in the log");
+    assert.deepStrictEqual(faults, []);
+  } finally {
+    await p.close();
+    own.stop();
+  }
+});

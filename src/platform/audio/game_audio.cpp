@@ -7,10 +7,10 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_synth.h"
 #include "platform/audio/speech_synth.h"
+#include "platform/context/engine_context.h"
 #include "platform/input/input.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/engine.h"
-#include "platform/context/engine_context.h"
 #include "platform/scene/scene_object.h"
 #include "platform/system/log.h"
 
@@ -109,7 +109,21 @@ void GameAudio::StopSpeech() {
 
 bool GameAudio::Speaking() const {
     const AudioSource* speech = speech_.get();
-    return speech && speech->IsPlaying();
+    return (speech && speech->IsPlaying()) || (synth_ && synth_->Voicing());
+}
+
+// The page says it with its own voice (the browser): nothing plays on the speech source, but the
+// sentence is recorded there as said, as the desktop's would be.
+void GameAudio::NoteVoiced(const std::string& text) {
+    AudioSource* speech = Source(speech_, "Speech");
+    if (!speech) return;
+    speech->Stop();
+    std::shared_ptr<AudioClip> clip = SpeechClip();
+    clip->name = kSpeechPrefix + text;
+    clip->loop = false;
+    clip->samples.clear();
+    clip->length = 0.0f;
+    AudioSystem::Get().RecordPlay(*speech, *clip, false);
 }
 
 void GameAudio::Shutdown() {
@@ -120,6 +134,10 @@ void GameAudio::Shutdown() {
 void GameAudio::Update() {
     SpeechSynth::Spoken spoken;
     while (synth_ && synth_->TakeFinished(&spoken)) {
+        if (spoken.voiced) {
+            NoteVoiced(spoken.text);
+            continue;
+        }
         if (spoken.samples.empty()) {
             if (!warnedSpeech_) Log::Warning("GameAudio: nothing is read aloud: " + spoken.error);
             warnedSpeech_ = true;

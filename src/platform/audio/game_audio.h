@@ -7,7 +7,8 @@
 //
 // Speech clips are named "speech:" + the text. With an audio output the text is synthesised off
 // the main thread and plays when it is ready; without one (headless) nothing would be heard, so
-// the speech is only recorded, at once, for as long as it would take to say.
+// the speech is only recorded, at once, for as long as it would take to say. In the browser the
+// page's own voice says it; the music stays ducked while the page talks.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,7 @@ class GameAudio {
     AudioSource* Source(Ref<AudioSource>& slot, const char* child);
     std::shared_ptr<AudioClip> SpeechClip();
     void StartSpeech(const std::string& text, std::vector<std::int16_t> samples, double seconds);
+    void NoteVoiced(const std::string& text);
 
     Ref<SceneObject> holder_;
     Ref<AudioSource> music_, effects_, speech_;

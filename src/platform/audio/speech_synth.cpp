@@ -1,8 +1,6 @@
 #include "platform/audio/speech_synth.h"
 
-#ifndef BH_WEB
 #include <espeak-ng/speak_lib.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,11 +9,8 @@
 #include "platform/audio/sound_synth.h"
 
 namespace bh {
-#ifndef BH_WEB
 namespace {
 
-constexpr int kWordsPerMinute = 145;  // a little slower than the default: the listeners are small
-constexpr int kPitch = 60;            // a friendly, slightly raised voice (0..100, 50 default)
 constexpr int kSynthBufferMs = 200;
 
 int CollectSamples(short* wav, int count, espeak_EVENT* events) {
@@ -42,7 +37,6 @@ std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int from
 }
 
 }  // namespace
-#endif
 
 SpeechSynth::~SpeechSynth() {
     {
@@ -79,6 +73,10 @@ bool SpeechSynth::TakeFinished(Spoken* out) {
     return true;
 }
 
+bool SpeechSynth::Voicing() const {
+    return false;  // the samples play on the game's speech source
+}
+
 bool SpeechSynth::WaitFinished(double seconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     return done_.wait_for(lock, std::chrono::duration<double>(seconds),
@@ -106,29 +104,19 @@ void SpeechSynth::Work() {
         }
         done_.notify_all();
     }
-#ifndef BH_WEB
     if (engineReady_) espeak_Terminate();
-#endif
 }
 
 void SpeechSynth::Make(const std::string& text, Spoken* out) {
     out->text = text;
     out->madeOn = std::this_thread::get_id();
-#ifdef BH_WEB
-    // The browser build carries no speech engine: the read-aloud stays silent and says why.
-    engineReady_ = false;
-    engineRate_ = 0;
-    engineFailed_ = true;
-    engineError_ = "read-aloud is not available in the browser";
-    out->error = engineError_;
-#else
     if (!engineReady_ && !engineFailed_) {
         engineRate_ = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kSynthBufferMs, nullptr,
                                         espeakINITIALIZE_DONT_EXIT);
         if (engineRate_ <= 0) {
             engineFailed_ = true;
             engineError_ = "the speech engine could not start (is espeak-ng-data installed?)";
-        } else if (espeak_SetVoiceByName("en") != EE_OK) {
+        } else if (espeak_SetVoiceByName(kLanguage) != EE_OK) {
             engineFailed_ = true;
             engineError_ = "the speech engine has no English voice";
         } else {
@@ -151,7 +139,6 @@ void SpeechSynth::Make(const std::string& text, Spoken* out) {
     }
     out->samples = Resample(raw, engineRate_);
     if (out->samples.empty()) out->error = "the speech engine made no sound";
-#endif
 }
 
 }  // namespace bh

@@ -3,6 +3,10 @@
 // made on a thread of its own so a frame never waits for a voice. The speech engine is only
 // touched from that thread (it is not safe to share). Requests queue; a newer request drops the
 // ones not yet started, since only the latest thing on screen is worth saying.
+//
+// In the browser the page's own speech says the text (src/platform/web/speech_synth.cpp): a
+// request starts it at once on the main thread, the finished entry carries no samples but is
+// marked `voiced`, and Voicing() tells while the page is still talking.
 
 #include <condition_variable>
 #include <cstdint>
@@ -16,11 +20,18 @@ namespace bh {
 
 class SpeechSynth {
   public:
+    // The voice the game asks for: English, a little slower than usual (the listeners are
+    // small), friendly and slightly raised (0..100, 50 ordinary).
+    static constexpr const char* kLanguage = "en";
+    static constexpr int kWordsPerMinute = 145;
+    static constexpr int kPitch = 60;
+
     struct Spoken {
         std::string text;
         std::vector<std::int16_t> samples;  // empty when synthesis failed
         std::string error;
         std::thread::id madeOn;  // the thread that made it (tests)
+        bool voiced = false;     // said by the page itself: no samples to play, see Voicing()
     };
 
     SpeechSynth() = default;
@@ -36,8 +47,20 @@ class SpeechSynth {
     bool TakeFinished(Spoken* out);
     // Blocks until something is finished or `seconds` pass (tests and tools).
     bool WaitFinished(double seconds);
+    // True while the synth says a text itself (the browser's voice); the desktop's speech plays
+    // as samples instead, so there it is always false.
+    bool Voicing() const;
 
   private:
+#ifdef BH_WEB
+    void NoteFault();
+
+    std::deque<Spoken> finished_;
+    std::string spokenText_;  // what the page was last asked to say, for its faults
+    int utterance_ = 0;       // the page's number for it; 0 when none
+    double startedAt_ = 0.0;  // page clock, ms
+    double longestMs_ = 0.0;  // past this the sentence counts as said, end event or not
+#else
     void Work();
     void Make(const std::string& text, Spoken* out);
 
@@ -52,6 +75,7 @@ class SpeechSynth {
     bool engineFailed_ = false;
     int engineRate_ = 0;
     std::string engineError_;
+#endif
 };
 
 }  // namespace bh
