@@ -212,6 +212,28 @@ TEST_F(SceneLoaderTest, InstancesChangeNestedTemplatesAndLeaveOutChildren) {
     EXPECT_EQ(red->FindChild("Back")->FindChild("Tyre")->Get<LoaderProbe>()->count, 1);
 }
 
+// Children left out inside a template move the fields waiting after them: an outer instance
+// still changes the component it names, not the one that took its place.
+TEST_F(SceneLoaderTest, ChangesAfterALeftOutChildReachTheirOwnComponent) {
+    Write("templates/Wheel.json", R"({"name": "Wheel", "children": [
+        {"name": "Tyre", "components": [{"type": "LoaderProbe", "count": 1}]},
+        {"name": "Hub", "components": [{"type": "LoaderProbe", "count": 2}]}]})");
+    Write("templates/Trike.json", R"({"name": "Trike", "children": [
+        {"template": "Wheel", "name": "Front", "remove": ["Tyre"]},
+        {"template": "Wheel", "name": "Back"}]})");
+    std::string error;
+    auto scene = Load(R"({"objects": [{"template": "Trike", "name": "Blue", "override": {
+        "Front/Hub": {"components": [{"type": "LoaderProbe", "count": 9}]},
+        "Back/Hub": {"components": [{"type": "LoaderProbe", "count": 8}]}}}]})",
+                      &error);
+    ASSERT_TRUE(scene) << error;
+    SceneObject* blue = scene->FindRoot("Blue");
+    EXPECT_EQ(blue->FindChild("Front")->FindChild("Tyre"), nullptr);
+    EXPECT_EQ(blue->FindChild("Front")->FindChild("Hub")->Get<LoaderProbe>()->count, 9);
+    EXPECT_EQ(blue->FindChild("Back")->FindChild("Tyre")->Get<LoaderProbe>()->count, 1);
+    EXPECT_EQ(blue->FindChild("Back")->FindChild("Hub")->Get<LoaderProbe>()->count, 8);
+}
+
 TEST_F(SceneLoaderTest, ClipListsNameSharedClips) {
     RegisterAnimationAndMedia();
     Write("animations.json", R"({"WaveClip": {"name": "Wave", "loop": true, "tracks": [

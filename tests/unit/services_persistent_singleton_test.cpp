@@ -105,13 +105,15 @@ TYPED_TEST(PersistentSingletonTest, ANewcomerAfterTheInstanceWasDisabled) {
     this->Frames(1);
     first->SetEnabled(false);
     auto* next = this->AddService("Next");
+    Ref<TypeParam> nextRef(next);  // a sent-away copy is gone by the end of the frame
     this->Frames(1);
     if constexpr (std::is_same_v<TypeParam, OneLiveService>) {
+        ASSERT_TRUE(nextRef);
         EXPECT_FALSE(next->destroying);
         EXPECT_EQ(TypeParam::instance.get(), next);
         EXPECT_TRUE(this->IsInPersistentScene(next->Owner()));
     } else {
-        EXPECT_TRUE(next->destroying);
+        EXPECT_FALSE(nextRef);
         EXPECT_EQ(TypeParam::instance.get(), first);
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 #include "platform/physics/box_collider.h"
 #include "platform/physics/character_mover.h"
@@ -75,14 +74,11 @@ void PhysicsWorld::RefreshLists() {
     // Components are only added with a structure change, so an object without a mover or body
     // now has none until the lists are made again.
     movable_.assign(colliders_.size(), 0);
-    carried_.assign(colliders_.size(), 0);
     movables_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         SceneObject* o = colliders_[i]->Owner();
         movable_[i] = o && (o->Get<CharacterMover>() || o->Get<RigidBody>());
         if (movable_[i]) movables_.push_back(std::uint32_t(i));
-        for (const SceneObject* up = o; up && !carried_[i]; up = up->Parent())
-            carried_[i] = up->Get<RigidBody>() != nullptr;
         if (o) o->WatchPose();
     }
     // Built from every pose as it is now, so what moved before counts as seen.
@@ -94,21 +90,9 @@ void PhysicsWorld::RefreshLists() {
 
 void PhysicsWorld::Step() {
     RefreshLists();
-    solids_.clear();
-    if (solids_.capacity() < colliders_.size()) solids_.reserve(colliders_.size());
-    std::optional<SceneObject::ReadOnlyPass> reading(std::in_place);  // until the bodies move
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c->IsActiveAndEnabled() || c->IsTriggerVolume()) continue;
-        const bool carried = carried_[i] != 0;
-        solids_.push_back(StepSolid{c, i, carried, carried ? Bounds{} : c->Posed().bounds});
-    }
-    reading.reset();
     const float dt = Time::FixedDeltaTime();
-    stepping_ = true;
     for (RigidBody* body : bodies_)
         if (body->IsActiveAndEnabled()) body->Integrate(dt);
-    stepping_ = false;
 }
 
 bool PhysicsWorld::IsDynamic(const Collider& collider, bool movable) {

@@ -48,17 +48,6 @@ class PhysicsWorld {
     // A collider's size fields changed: the broad phase links it again by its new shape.
     void ColliderEdited(Collider& collider);
 
-    // A solid live collider as the physics step began. Only rigid bodies move during a step
-    // and no game code runs, so bounds of colliders not carried by a body hold all step long.
-    struct StepSolid {
-        Collider* collider;
-        std::size_t index;  // in Colliders()
-        bool carried;       // on or under an object with a rigid body: ask it for its bounds
-        Bounds bounds;      // when not carried
-    };
-    // The solid colliders of the step under way; nullptr outside Step.
-    const std::vector<StepSolid>* StepSolids() const { return stepping_ ? &solids_ : nullptr; }
-
     // Frame hooks
     void Step();            // integrates the rigid bodies by one fixed step
     void UpdateContacts();  // trigger contacts after the step
@@ -95,13 +84,10 @@ class PhysicsWorld {
     std::uint64_t listVersion_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<unsigned char> movable_;   // per collider: its object has a mover or a body
-    std::vector<unsigned char> carried_;   // per collider: a body on its object or above it
     std::vector<std::uint32_t> movables_;  // the colliders with movable_ set, ascending
     ColliderGrid grid_;
     std::vector<SceneObject*> moved_;
     std::vector<Ref<Collider>> edited_;
-    std::vector<StepSolid> solids_;
-    bool stepping_ = false;
     std::vector<RigidBody*> bodies_;
     // Reused every tick, so a steady frame allocates nothing.
     struct Pair {

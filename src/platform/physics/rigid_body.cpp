@@ -104,16 +104,14 @@ void RigidBody::GatherNearby(float travel) {
     });
     region_.lo -= glm::vec3(travel + kRegionSlack);
     region_.hi += glm::vec3(travel + kRegionSlack);
-    const auto& world = PhysicsWorld::Get().Colliders();
+    PhysicsWorld& physics = PhysicsWorld::Get();
+    const auto& world = physics.Colliders();
     if (nearby_.capacity() < world.size()) nearby_.reserve(world.size());
     nearby_.clear();
-    if (const auto* solids = PhysicsWorld::Get().StepSolids()) {
-        for (const PhysicsWorld::StepSolid& s : *solids)
-            if (BoundsOverlap(region_, s.carried ? s.collider->Posed().bounds : s.bounds))
-                nearby_.push_back(s.index);
-        return;
-    }
-    for (std::size_t i = 0; i < world.size(); ++i) {
+    // The grid gives, in scene order, every collider whose box can meet the region.
+    const glm::vec2 lo(region_.lo.x - kBoundsMargin, region_.lo.z - kBoundsMargin);
+    const glm::vec2 hi(region_.hi.x + kBoundsMargin, region_.hi.z + kBoundsMargin);
+    for (std::uint32_t i : physics.CollidersNear(lo, hi)) {
         const Collider* other = world[i];
         if (other->IsActiveAndEnabled() && !other->IsTriggerVolume() &&
             BoundsOverlap(region_, other->Posed().bounds))

@@ -200,9 +200,17 @@ class Builder {
                     if (o == target) return true;
                 return false;
             });
+            ReindexPending();
             if (!removed_) removed_ = std::make_unique<SceneObject>();
             target->SetParent(removed_.get(), false);
         }
+    }
+
+    // Leaving objects out moves the entries after them: the index is made again.
+    void ReindexPending() {
+        lastPending_.clear();
+        for (std::size_t i = 0; i < pending_.size(); ++i)
+            lastPending_[{pending_[i].holder, pending_[i].info}] = i;
     }
 
     void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
@@ -299,16 +307,16 @@ class Builder {
             if (!info || !info->factory)
                 throw LoadError(Where(o) + ": unknown component type \"" + type + "\"");
             // An instance naming a component its template already has changes that one.
-            PendingFields* existing = nullptr;
-            for (auto& p : pending_)
-                if (p.holder == o && p.info == info) existing = &p;
-            if (existing) {
+            auto last = lastPending_.find({o, info});
+            if (last != lastPending_.end()) {
+                PendingFields* existing = &pending_[last->second];
                 for (auto& [key, value] : desc.items())
                     existing->values[key] = value;
                 existing->file = file_;
                 continue;
             }
             Component* c = o->AddComponent(info->factory());
+            lastPending_[{o, info}] = pending_.size();
             pending_.push_back(PendingFields{c, info, desc, o, instanceRoot, file_});
         }
     }
@@ -317,6 +325,9 @@ class Builder {
     std::vector<std::string> templateStack_;
     std::vector<PendingFields> pending_;
     std::unique_ptr<SceneObject> removed_;  // holds what instances left out until the build ends
+    // The last of pending_ for an object and class: a large scene has thousands of components,
+    // so an instance's changes to its template's components are found without a scan.
+    std::map<std::pair<const SceneObject*, const ClassInfo*>, std::size_t> lastPending_;
 };
 
 }  // namespace
