@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -127,6 +128,21 @@ TEST(SoundSynth, ClipsSoundDifferent) {
             EXPECT_NE(clip.samples, other) << c.name;
         made.push_back(clip.samples);
     }
+}
+
+// A maker told to stop leaves the clip as it was; one never told makes the same sound.
+TEST(SoundSynth, AMakerToldToStopLeavesTheClipAsItWas) {
+    std::atomic<bool> cancel{true};
+    AudioClip clip;
+    clip.samples = {1, 2, 3};
+    EXPECT_FALSE(SoundSynth::Synthesize("music_menu", &clip, cancel));
+    EXPECT_EQ(clip.samples, (std::vector<std::int16_t>{1, 2, 3}));
+    cancel = false;
+    AudioClip reference;
+    SoundSynth::Synthesize("music_menu", &reference);
+    EXPECT_TRUE(SoundSynth::Synthesize("music_menu", &clip, cancel));
+    EXPECT_EQ(clip.samples, reference.samples);
+    EXPECT_FLOAT_EQ(clip.length, reference.length);
 }
 
 TEST(SoundSynth, UnknownNameGetsAGentleBlip) {

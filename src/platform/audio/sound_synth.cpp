@@ -18,6 +18,14 @@ constexpr int kRetune = 32;  // samples between coefficient updates of a sweepin
 
 using Buffer = std::vector<float>;
 
+// A maker that may be told to stop looks at its flag at every note: the long clips (the music)
+// are built note by note, so a closing game never waits for a whole loop to be made.
+thread_local const std::atomic<bool>* t_cancel = nullptr;
+struct Cancelled {};
+void StopIfCancelled() {
+    if (t_cancel && t_cancel->load(std::memory_order_relaxed)) throw Cancelled{};
+}
+
 // xorshift32: the same numbers on every machine, which the standard distributions do not promise.
 struct Noise {
     std::uint32_t state;
@@ -100,6 +108,7 @@ double Pluck(double t, double attack, double tau) {
 
 void AddNote(Buffer& b, double start, double hz, double level, double attack, double tau,
              const std::vector<Partial>& partials, double vibrato = 0.0) {
+    StopIfCancelled();
     const std::size_t first = IndexOf(start);
     const std::size_t last = std::min(b.size(), IndexOf(start + attack + 12.0 * tau));
     std::vector<double> phases(partials.size(), 0.0);
@@ -516,6 +525,24 @@ bool SoundSynth::Synthesize(const std::string& name, AudioClip* clip) {
                  "\"; it plays a plain blip");
     Store(Finish(Blip(), false, -8.0, 0.02), clip);
     return false;
+}
+
+bool SoundSynth::Synthesize(const std::string& name, AudioClip* clip,
+                            const std::atomic<bool>& cancel) {
+    if (cancel.load()) return false;
+    AudioClip made;
+    t_cancel = &cancel;
+    try {
+        Synthesize(name, &made);
+    } catch (const Cancelled&) {
+        t_cancel = nullptr;
+        return false;
+    }
+    t_cancel = nullptr;
+    if (cancel.load() || !clip) return false;
+    clip->samples = std::move(made.samples);
+    clip->length = made.length;
+    return true;
 }
 
 void SoundSynth::SynthesizeLibrary() {

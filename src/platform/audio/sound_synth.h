@@ -4,6 +4,7 @@
 // output is the same on every run and machine (fixed seeds, our own noise generator), peaks stay
 // below -1 dBFS, and looping clips begin and end in silence so they repeat without a click.
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class SoundSynth {
     // Fills clip->samples and sets clip->length for a known clip name. An unknown name gets a
     // gentle generic blip (and a warning line) and returns false.
     static bool Synthesize(const std::string& name, AudioClip* clip);
+    // The same for a maker that may be told to stop (the game closing while it works): once
+    // `cancel` reads true the clip is left as it was and false is returned.
+    static bool Synthesize(const std::string& name, AudioClip* clip,
+                           const std::atomic<bool>& cancel);
 
     // Synthesises every clip the game knows into the asset library, adding clips it lacks.
     static void SynthesizeLibrary();

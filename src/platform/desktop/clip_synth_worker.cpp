@@ -56,14 +56,24 @@ void ClipSynthWorker::Work() {
             if (stopping_ || index >= jobs_.size()) return;
             jobs_[index].taken = true;
         }
-        Make(index);
+        Make(index, /*mayStop=*/true);
     }
 }
 
-void ClipSynthWorker::Make(std::size_t index) {
+void ClipSynthWorker::Make(std::size_t index, bool mayStop) {
     AudioClip made;
-    SoundSynth::Synthesize(jobs_[index].name, &made);
+    bool done = true;
+    if (mayStop)
+        done = SoundSynth::Synthesize(jobs_[index].name, &made, cancel_);
+    else
+        SoundSynth::Synthesize(jobs_[index].name, &made);
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!done) {
+        // Stopped half-way: the clip goes back, so a later Await makes it on its caller.
+        jobs_[index].taken = false;
+        made_.notify_all();
+        return;
+    }
     jobs_[index].samples = std::move(made.samples);
     jobs_[index].ready = true;
     made_.notify_all();
@@ -93,7 +103,7 @@ void ClipSynthWorker::Await(const AudioClip& clip) {
     if (!it->taken) {  // wanted before any thread reached it: made here, now
         it->taken = true;
         lock.unlock();
-        Make(std::size_t(it - jobs_.begin()));
+        Make(std::size_t(it - jobs_.begin()), /*mayStop=*/false);
         lock.lock();
     }
     made_.wait(lock, [&] { return it->ready; });
@@ -134,6 +144,7 @@ void ClipSynthWorker::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
+    cancel_ = true;
     made_.notify_all();
     for (std::thread& t : threads_)
         if (t.joinable()) t.join();

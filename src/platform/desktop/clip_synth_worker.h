@@ -4,6 +4,7 @@
 // main thread, either by Deliver once a frame or by Await when a clip is about to be played, so a
 // sound is never missing, at worst a first play waits for its own clip.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ struct AudioClip;
 class ClipSynthWorker {
   public:
     ClipSynthWorker() = default;
-    ~ClipSynthWorker();  // stops after the clip each thread is making
+    ~ClipSynthWorker();  // stops at once: a clip being made is left for the caller to make
     ClipSynthWorker(const ClipSynthWorker&) = delete;
     ClipSynthWorker& operator=(const ClipSynthWorker&) = delete;
 
@@ -56,7 +57,8 @@ class ClipSynthWorker {
     void Work();
     // The job of this clip, or nullptr.
     const Job* JobOf(const AudioClip& clip) const;
-    void Make(std::size_t index);
+    // A worker thread's make stops when the worker does; one for a waiting caller never does.
+    void Make(std::size_t index, bool mayStop);
     void DeliverLocked(Job& job);
 
     std::vector<Job> jobs_;
@@ -65,6 +67,7 @@ class ClipSynthWorker {
     std::condition_variable made_;
     std::size_t undelivered_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> cancel_{false};  // tells the makers to leave their clips unmade
 };
 
 }  // namespace bh
