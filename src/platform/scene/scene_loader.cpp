@@ -43,6 +43,21 @@ const Json& ReadJsonFile(const std::string& path) {
     return cache.emplace(path, std::move(parsed)).first->second;
 }
 
+// A template with the same arguments expands alike: the ten level props, the 72 coins and the
+// babies' variants are worked out once, not once per instance. Cleared with the file cache.
+std::map<std::string, Json>& ExpansionCache() {
+    static std::map<std::string, Json> cache;
+    return cache;
+}
+
+const Json& ExpandedTemplate(const std::string& path, const Json& arguments) {
+    std::string key = path + '\n' + (arguments.is_null() ? std::string() : arguments.dump());
+    auto& cache = ExpansionCache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Json expanded = TemplateExpander::Expand(ReadJsonFile(path), arguments, path);
+    return cache.emplace(std::move(key), std::move(expanded)).first->second;
+}
+
 std::string TemplatePath(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
         return {};
@@ -104,6 +119,7 @@ class Builder {
 
     void ApplyFields(const std::vector<Scene*>& scenes, SceneObject* detachedRoot) {
         for (auto& p : pending_) {
+            if (LeftOut(p.holder)) continue;
             ContextResolver resolver(scenes, p.holder, p.instanceRoot);
             resolver.SetDetachedRoot(detachedRoot);
             for (auto& [key, value] : p.values.items()) {
@@ -161,7 +177,7 @@ class Builder {
         // Named at once, so a mistake inside the template says which instance it was.
         if (desc.contains("name") && desc["name"].is_string())
             into->name = desc["name"].get<std::string>();
-        const Json body = TemplateBody(name, path, desc, into);
+        const Json& body = TemplateBody(name, path, desc, into);
         templateStack_.push_back(name);
         std::string outerFile = file_;
         file_ = path;
@@ -175,17 +191,17 @@ class Builder {
     }
 
     // The template's file with the instance's parameters worked in.
-    Json TemplateBody(const std::string& name, const std::string& path, const Json& desc,
-                      SceneObject* into) {
+    const Json& TemplateBody(const std::string& name, const std::string& path, const Json& desc,
+                             SceneObject* into) {
         try {
-            return TemplateExpander::Expand(ReadJsonFile(path), desc.value("with", Json()), path);
+            return ExpandedTemplate(path, desc.value("with", Json()));
         } catch (const std::exception& e) {
             throw LoadError(Where(into) + ": template \"" + name + "\": " + e.what());
         }
     }
 
-    // An instance leaves out some of its template's descendants: they go, with the field
-    // values waiting for them.
+    // An instance leaves out some of its template's descendants: they go, and the field values
+    // waiting for them are passed over (see LeftOut).
     void RemoveChildren(const Json& paths, SceneObject* root) {
         if (!paths.is_array())
             throw LoadError(Where(root) + ": \"remove\" must list paths in the template");
@@ -195,22 +211,18 @@ class Builder {
             if (!target || target == root)
                 throw LoadError(Where(root) + ": remove " + path.dump() +
                                 " finds no object in the template");
-            std::erase_if(pending_, [&](const PendingFields& p) {
-                for (SceneObject* o = p.holder; o; o = o->Parent())
-                    if (o == target) return true;
-                return false;
-            });
-            ReindexPending();
             if (!removed_) removed_ = std::make_unique<SceneObject>();
             target->SetParent(removed_.get(), false);
         }
     }
 
-    // Leaving objects out moves the entries after them: the index is made again.
-    void ReindexPending() {
-        lastPending_.clear();
-        for (std::size_t i = 0; i < pending_.size(); ++i)
-            lastPending_[{pending_[i].holder, pending_[i].info}] = i;
+    // Whether an object is one an instance left out (or lies under one): its waiting fields are
+    // never set, so its references to nothing are never looked up.
+    bool LeftOut(const SceneObject* o) const {
+        if (!removed_) return false;
+        for (; o; o = o->Parent())
+            if (o == removed_.get()) return true;
+        return false;
     }
 
     void ApplyOverrides(const Json& overrides, SceneObject* root, int depth) {
@@ -374,6 +386,7 @@ SceneObject* SceneLoader::Instantiate(const std::string& templateName, Scene* sc
 
 void SceneLoader::ClearCache() {
     FileCache().clear();
+    ExpansionCache().clear();
     AnimationLibrary::Clear();
 }
 
