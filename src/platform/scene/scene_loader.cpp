@@ -44,7 +44,8 @@ const Json& ReadJsonFile(const std::string& path) {
 }
 
 // A template with the same arguments expands alike: the ten level props, the 72 coins and the
-// babies' variants are worked out once, not once per instance. Cleared with the file cache.
+// babies' variants are worked out once, not once per instance, and a scene file once, not once
+// per load. Cleared with the file cache.
 std::map<std::string, Json>& ExpansionCache() {
     static std::map<std::string, Json> cache;
     return cache;
@@ -347,7 +348,7 @@ class Builder {
 std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& path, const std::string& name,
                                               int buildIndex, std::string* error) {
     try {
-        const Json data = TemplateExpander::Expand(ReadJsonFile(path), Json(), path);
+        const Json& data = ExpandedTemplate(path, Json());
         if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
             throw LoadError(path + ": a scene file needs an \"objects\" list");
         auto scene = std::make_unique<Scene>(name, buildIndex);
