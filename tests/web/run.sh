@@ -16,5 +16,5 @@ start=$(date +%s)
 BUILD_DIR="$dir" JOBS="${BH_WEB_JOBS:-2}" "$root/scripts/web" --build-only
 echo "web build: $(( $(date +%s) - start )) s"
 cd "$here"
-BH_WEB_BUILD="$dir" node --test --test-reporter=spec browser.test.js
+BH_WEB_BUILD="$dir" node --test browser.test.js
 echo "web build and browser tests: $(( $(date +%s) - start )) s"
