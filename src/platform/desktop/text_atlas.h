@@ -95,6 +95,8 @@ class TextAtlas {
     bool Reserve(int width, int height, int* x, int* y);
     void Clear(int size);
     int Advance(int face, std::uint32_t previous, std::uint32_t codepoint);
+    // The kerning between two characters in whole pixels (the font backend's).
+    int Kerning(int face, std::uint32_t previous, std::uint32_t codepoint);
     int Measure(int face, std::size_t begin, std::size_t end);
     void BreakLines(int face, const TextStyle& style, float boxWidth);
     void Place(int face, const TextStyle& style, glm::vec2 box, std::vector<GlyphQuad>* out);
